@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The division-table drill: eight sheets, one per divisor 2 … 9, on which a
+// child types the quotients of eight problems and has them checked.
+//
+// Start-up builds every sheet from the catalogue (WindowSet), gives the main
+// sheet its menu bar (Navigator) and shows it; from then on everything is a
+// click, a keystroke or a title tick handled on this one thread. The program
+// takes no arguments, reads no files and writes nothing.
+#include "navigation.h"
+#include "window_set.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion")); // the same sunken fields and flat buttons on every desktop
+
+    app::WindowSet windows;
+    app::Navigator navigator(windows);
+    windows.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "navigation.h"
+
+#include "window_set.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace app {
+
+namespace {
+
+struct MenuEntry {
+    const char *name;
+    const char16_t *caption;
+    void (Navigator::*handler)();
+};
+
+// Left to right; no submenus, no shortcuts, no access keys.
+constexpr MenuEntry kMainMenu[] = {
+    {"N21", u": на 2", &Navigator::N21Click}, {"N31", u": на 3", &Navigator::N31Click},
+    {"N41", u": на 4", &Navigator::N41Click}, {"N51", u": на 5", &Navigator::N51Click},
+    {"N61", u": на 6", &Navigator::N61Click}, {"N71", u": на 7", &Navigator::N71Click},
+    {"N81", u": на 8", &Navigator::N81Click}, {"N91", u": на 9", &Navigator::N91Click},
+    {"N1", u"Выход", &Navigator::N1Click},
+};
+
+} // namespace
+
+Navigator::Navigator(WindowSet &windows)
+    : windows_(windows)
+{
+    buildMainMenu(windows_.mainSheet()->menuBar());
+    for (const auto &sheet : windows_)
+        connect(sheet.get(), &sheet::SheetWindow::mainSheetRequested, this, &Navigator::N21Click);
+}
+
+void Navigator::buildMainMenu(QMenuBar *menuBar)
+{
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuEntry &entry : kMainMenu) {
+        QAction *action = menuBar->addAction(QString::fromUtf16(entry.caption));
+        action->setObjectName(QLatin1String(entry.name));
+        connect(action, &QAction::triggered, this, entry.handler);
+    }
+}
+
+void Navigator::showSheet(int divisor)
+{
+    windows_.sheetFor(divisor)->showInFront();
+}
+
+void Navigator::N21Click() { showSheet(2); }
+void Navigator::N31Click() { showSheet(3); }
+void Navigator::N41Click() { showSheet(4); }
+void Navigator::N51Click() { showSheet(5); }
+void Navigator::N61Click() { showSheet(6); }
+void Navigator::N71Click() { showSheet(7); }
+void Navigator::N81Click() { showSheet(8); }
+void Navigator::N91Click() { showSheet(9); }
+
+void Navigator::N1Click()
+{
+    windows_.mainSheet()->close();
+}
+
+} // namespace app

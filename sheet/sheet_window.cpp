@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+#include "sheet_window.h"
+
+#include "outer_frame.h"
+#include "picture_box.h"
+#include "sheet_button.h"
+#include "sheet_canvas.h"
+#include "sheet_fonts.h"
+#include "sheet_label.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+
+#include <limits>
+
+namespace sheet {
+
+using catalogue::Stop;
+
+namespace {
+
+QString text(std::u16string_view view)
+{
+    return QStringView(view.data(), qsizetype(view.size())).toString();
+}
+
+QColor rgb(catalogue::Rgb value)
+{
+    return QColor::fromRgb(QRgb(value));
+}
+
+void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QString numberedName(const char *kind, int number)
+{
+    return QLatin1String(kind) + QString::number(number);
+}
+
+} // namespace
+
+SheetWindow::SheetWindow(const catalogue::SheetSpec &spec, QWidget *parent)
+    : QMainWindow(parent)
+    , spec_(spec)
+{
+    setObjectName(text(spec.windowName));
+    setWindowTitle(text(spec.windowName));
+
+    canvas_ = new SheetCanvas;
+    QPalette palette = canvas_->palette();
+    palette.setColor(QPalette::Window, rgb(spec.background));
+    canvas_->setPalette(palette);
+    canvas_->setFont(makeFont(kDefaultFont));
+
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setWidget(canvas_);
+    setCentralWidget(scrollArea_);
+
+    buildTitle();
+    buildRows();
+    buildLowerArea();
+    buildPictures();
+    applyTabOrder();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &SheetWindow::Timer1Timer);
+    timer_->start();
+
+    placeWindow();
+    // The first time the sheet becomes active the row-1 dividend field has the focus;
+    // afterwards Qt hands focus back to whichever control had it last.
+    dividends_[0]->setFocus();
+}
+
+QWidget *SheetWindow::canvas() const
+{
+    return canvas_;
+}
+
+void SheetWindow::buildTitle()
+{
+    title_ = new SheetLabel(text(spec_.title), canvas_);
+    title_->setObjectName(QStringLiteral("Label1"));
+    title_->setFont(makeFont(spec_.divisor == 2 ? kMainTitleFont : kTitleFont));
+    setTextColour(title_, QPalette::WindowText, Qt::red);
+    title_->adjustSize();
+    title_->move(spec_.titlePos.left, spec_.titlePos.top);
+}
+
+void SheetWindow::buildRows()
+{
+    const QString divisorText = QString::number(spec_.divisor);
+    auto makeField = [this](const QString &initial, catalogue::Column column, int top, int number) {
+        auto *field = new QLineEdit(initial, canvas_);
+        field->setObjectName(numberedName("Edit", number));
+        field->setMaxLength(std::numeric_limits<int>::max()); // no limit a child could reach
+        field->setGeometry(column.left, top, column.width, catalogue::kFieldHeight);
+        return field;
+    };
+    auto makeSign = [this](const QString &sign, const FontStyle &font, const QColor &colour,
+                           int left, int top, int number) {
+        auto *label = new SheetLabel(sign, canvas_);
+        label->setObjectName(numberedName("Label", number));
+        label->setFont(makeFont(font));
+        setTextColour(label, QPalette::WindowText, colour);
+        label->adjustSize();
+        label->move(left, top);
+        return label;
+    };
+
+    for (int i = 0; i < catalogue::kRowCount; ++i) {
+        const int top = spec_.rowTop(i + 1);
+        dividends_[i] = makeField(text(spec_.rows[i].dividend), spec_.dividendColumn, top, 1 + i);
+        divisors_[i] = makeField(divisorText, spec_.divisorColumn, top, 9 + i);
+        answers_[i] = makeField(QString(), spec_.answerColumn, top, 17 + i);
+        divisionSigns_[i] = makeSign(QStringLiteral(":"), kDivisionSignFont, Qt::black,
+                                     spec_.divisionSignLeft, top, 2 + i);
+        equalsSigns_[i] = makeSign(QStringLiteral("="), kEqualsSignFont, QColor(0x00, 0x00, 0x80),
+                                   spec_.equalsSignLeft, top, 10 + i);
+    }
+}
+
+void SheetWindow::buildLowerArea()
+{
+    score_ = new QLineEdit(canvas_);
+    score_->setObjectName(QStringLiteral("Edit25"));
+    score_->setMaxLength(std::numeric_limits<int>::max());
+    score_->setGeometry(spec_.scoreField.left, spec_.scoreField.top, spec_.scoreFieldWidth,
+                        catalogue::kFieldHeight);
+
+    auto makeButton = [this](const QString &caption, const char *name, catalogue::Point at, int width) {
+        auto *button = new SheetButton(caption, canvas_);
+        button->setObjectName(QLatin1String(name));
+        button->setFont(makeFont(kButtonFont));
+        button->setGeometry(at.left, at.top, width, catalogue::kButtonHeight);
+        return button;
+    };
+    check_ = makeButton(QStringLiteral("Проверить"), "Button1", spec_.checkButton, spec_.checkButtonWidth);
+    if (spec_.checkCaption)
+        setTextColour(check_, QPalette::ButtonText, rgb(*spec_.checkCaption));
+    clear_ = makeButton(QStringLiteral("Очистить"), "Button2", spec_.clearButton,
+                        catalogue::kClearButtonWidth);
+    if (spec_.backButton)
+        back_ = makeButton(QStringLiteral("Назад"), "Button3", *spec_.backButton,
+                           catalogue::kBackButtonWidth);
+
+    connect(check_, &QPushButton::clicked, this, &SheetWindow::Button1Click);
+    connect(clear_, &QPushButton::clicked, this, &SheetWindow::Button2Click);
+    if (back_)
+        connect(back_, &QPushButton::clicked, this, &SheetWindow::Button3Click);
+
+    auto makeMessage = [this](const char *name, catalogue::Point at) {
+        auto *label = new SheetLabel(QString(), canvas_);
+        label->setObjectName(QLatin1String(name));
+        label->setFont(makeFont(kMessageFont));
+        setTextColour(label, QPalette::WindowText, Qt::red);
+        label->adjustSize();
+        label->move(at.left, at.top);
+        return label;
+    };
+    successMessage_ = makeMessage("Label18", spec_.successLabel);
+    consolationMessage_ = makeMessage("Label19", spec_.consolationLabel);
+}
+
+void SheetWindow::buildPictures()
+{
+    auto makeBox = [this](const char *name, QRect box) {
+        auto *picture = new PictureBox(canvas_);
+        picture->setObjectName(QLatin1String(name));
+        picture->setGeometry(box);
+        return picture;
+    };
+    const catalogue::Rect &b = spec_.backdrop;
+    backdrop_ = makeBox("Image1", QRect(b.left, b.top, b.width, b.height));
+    successPicture_ = makeBox("Image2", QRect(spec_.successPicture.left, spec_.successPicture.top,
+                                              catalogue::kSuccessPictureWidth,
+                                              catalogue::kSuccessPictureHeight));
+    consolationPicture_ = makeBox("Image3", QRect(spec_.consolationPicture.left,
+                                                  spec_.consolationPicture.top,
+                                                  catalogue::kConsolationPictureWidth,
+                                                  catalogue::kConsolationPictureHeight));
+    successPicture_->hide();
+    consolationPicture_->hide();
+
+    // Bottom to top: title, messages, backdrop, ":" signs, "=" signs, success picture,
+    // consolation picture; every field and button lies above them all.
+    QList<QWidget *> stacking{title_, successMessage_, consolationMessage_, backdrop_};
+    stacking.append(QList<QWidget *>(divisionSigns_.begin(), divisionSigns_.end()));
+    stacking.append(QList<QWidget *>(equalsSigns_.begin(), equalsSigns_.end()));
+    stacking << successPicture_ << consolationPicture_;
+    for (QWidget *widget : std::as_const(stacking))
+        widget->raise();
+    const QObjectList controls = canvas_->children(); // a copy: raising reorders the original
+    for (QObject *child : controls)
+        if (qobject_cast<QLineEdit *>(child) || qobject_cast<QPushButton *>(child))
+            static_cast<QWidget *>(child)->raise();
+}
+
+QWidget *SheetWindow::control(catalogue::TabStop stop) const
+{
+    switch (stop.control) {
+    case Stop::Dividend: return dividendField(stop.row);
+    case Stop::Divisor: return divisorField(stop.row);
+    case Stop::Answer: return answerField(stop.row);
+    case Stop::Score: return score_;
+    case Stop::Check: return check_;
+    case Stop::Clear: return clear_;
+    case Stop::Back: return back_;
+    }
+    return nullptr;
+}
+
+void SheetWindow::applyTabOrder()
+{
+    QWidget *previous = nullptr;
+    for (const catalogue::TabStop &stop : spec_.tabOrder) {
+        QWidget *next = control(stop);
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void SheetWindow::placeWindow()
+{
+    const catalogue::Rect &f = spec_.frame;
+    new OuterFrameKeeper(this, QRect(f.left, f.top, f.width, f.height));
+}
+
+void SheetWindow::showInFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void SheetWindow::Button1Click()
+{
+}
+
+void SheetWindow::Button2Click()
+{
+}
+
+void SheetWindow::Button3Click()
+{
+    emit mainSheetRequested();
+}
+
+void SheetWindow::Timer1Timer()
+{
+}
+
+void SheetWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides a sheet, with everything on it kept; the application
+    // shell decides whether the closing of this particular sheet ends the program.
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+} // namespace sheet

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// One exercise sheet of the division table.
+//
+// A `SheetWindow` builds itself from one `SheetSpec` of the catalogue: a
+// scrolling title, eight rows "dividend : divisor = answer", a check button that
+// scores the answers and reveals a verdict (a message and a picture), a clear
+// button that starts the sheet over, and on every sheet but the main one a back
+// button. All eight sheets are instances of this class; they differ only in the
+// data they were built from. Handlers touch nothing but their own sheet: the back
+// button and the main window's closing are passed on as signals for the
+// application shell to act on.
+#pragma once
+
+#include "catalogue/sheet_catalogue.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+
+namespace sheet {
+
+class PictureBox;
+class SheetCanvas;
+class SheetLabel;
+
+class SheetWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit SheetWindow(const catalogue::SheetSpec &spec, QWidget *parent = nullptr);
+
+    const catalogue::SheetSpec &spec() const { return spec_; }
+
+    // Makes the sheet visible, un-minimised and in front of the program's other windows.
+    void showInFront();
+
+    // The controls by role, row 1 … 8 where a row is asked for.
+    QLineEdit *dividendField(int row) const { return dividends_.at(row - 1); }
+    QLineEdit *divisorField(int row) const { return divisors_.at(row - 1); }
+    QLineEdit *answerField(int row) const { return answers_.at(row - 1); }
+    QLineEdit *scoreField() const { return score_; }
+    QPushButton *checkButton() const { return check_; }
+    QPushButton *clearButton() const { return clear_; }
+    QPushButton *backButton() const { return back_; } // null on the main sheet
+    SheetLabel *titleLabel() const { return title_; }
+    SheetLabel *successLabel() const { return successMessage_; }
+    SheetLabel *consolationLabel() const { return consolationMessage_; }
+    PictureBox *backdrop() const { return backdrop_; }
+    PictureBox *successPicture() const { return successPicture_; }
+    PictureBox *consolationPicture() const { return consolationPicture_; }
+    QTimer *titleTimer() const { return timer_; }
+    QWidget *canvas() const;
+
+    // The control standing at one stop of the catalogue's tab order.
+    QWidget *control(catalogue::TabStop stop) const;
+
+public slots:
+    void Button1Click(); // check the answers and give the verdict
+    void Button2Click(); // clear answers, score and verdict
+    void Button3Click(); // back to the main sheet
+    void Timer1Timer();  // move the title on by one character
+
+signals:
+    void mainSheetRequested();
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildTitle();
+    void buildRows();
+    void buildLowerArea();
+    void buildPictures();
+    void applyTabOrder();
+    void placeWindow();
+
+    const catalogue::SheetSpec &spec_;
+    QScrollArea *scrollArea_ = nullptr;
+    SheetCanvas *canvas_ = nullptr;
+    SheetLabel *title_ = nullptr;
+    std::array<QLineEdit *, catalogue::kRowCount> dividends_{};
+    std::array<QLineEdit *, catalogue::kRowCount> divisors_{};
+    std::array<QLineEdit *, catalogue::kRowCount> answers_{};
+    std::array<SheetLabel *, catalogue::kRowCount> divisionSigns_{};
+    std::array<SheetLabel *, catalogue::kRowCount> equalsSigns_{};
+    QLineEdit *score_ = nullptr;
+    QPushButton *check_ = nullptr;
+    QPushButton *clear_ = nullptr;
+    QPushButton *back_ = nullptr;
+    SheetLabel *successMessage_ = nullptr;
+    SheetLabel *consolationMessage_ = nullptr;
+    PictureBox *backdrop_ = nullptr;
+    PictureBox *successPicture_ = nullptr;
+    PictureBox *consolationPicture_ = nullptr;
+    QTimer *timer_ = nullptr;
+};
+
+} // namespace sheet
