@@ -7,6 +7,7 @@
 #include "sheet_canvas.h"
 #include "sheet_fonts.h"
 #include "sheet_label.h"
+#include "title_ticker.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -37,6 +38,10 @@ void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
     palette.setColor(role, colour);
     widget->setPalette(palette);
 }
+
+const QString kPerfectScore = QStringLiteral("11");
+const QString kSuccessMessage = QStringLiteral("Поздравляю! Отличный результат!");
+const QString kConsolationMessage = QStringLiteral("Эх...Нужно подучить, не расстраивайся!");
 
 QString numberedName(const char *kind, int number)
 {
@@ -248,10 +253,33 @@ void SheetWindow::showInFront()
 
 void SheetWindow::Button1Click()
 {
+    // Only the exact digit counts: no trimming, no case folding, no reading as a number.
+    int score = 3;
+    for (int i = 0; i < catalogue::kRowCount; ++i)
+        if (answers_[i]->text() == text(spec_.rows[i].answer))
+            ++score;
+    score_->setText(QString::number(score));
+
+    // The verdict only ever adds: a message or picture from an earlier check stays
+    // until the sheet is cleared.
+    const bool perfect = score_->text() == kPerfectScore;
+    if (perfect)
+        successMessage_->setTextAndFit(kSuccessMessage);
+    else
+        consolationMessage_->setTextAndFit(kConsolationMessage);
+    (perfect ? successPicture_ : consolationPicture_)->show();
 }
 
 void SheetWindow::Button2Click()
 {
+    for (QLineEdit *answer : answers_)
+        answer->clear();
+    score_->clear();
+    successPicture_->hide();
+    consolationPicture_->hide();
+    // Each message label is left holding a single space, which shows as nothing.
+    successMessage_->setTextAndFit(QStringLiteral(" "));
+    consolationMessage_->setTextAndFit(QStringLiteral(" "));
 }
 
 void SheetWindow::Button3Click()
@@ -261,6 +289,7 @@ void SheetWindow::Button3Click()
 
 void SheetWindow::Timer1Timer()
 {
+    title_->setTextAndFit(rotatedByOneCharacter(title_->text()));
 }
 
 void SheetWindow::closeEvent(QCloseEvent *event)
