@@ -5,10 +5,10 @@
 
 namespace app {
 
-WindowSet::WindowSet()
+WindowSet::WindowSet(pictures::PictureStore &pictures)
 {
     for (std::size_t k = 0; k < sheets_.size(); ++k)
-        sheets_[k] = std::make_unique<sheet::SheetWindow>(catalogue::SheetCatalogue[k]);
+        sheets_[k] = std::make_unique<sheet::SheetWindow>(catalogue::SheetCatalogue[k], pictures);
 
     // No question, nothing to save: the main window's closing ends the run,
     // whatever other sheets are open.

@@ -21,7 +21,8 @@ class WindowSet : public QObject {
     Q_OBJECT
 
 public:
-    WindowSet();
+    // The sheets take their pictures from `pictures`, which must outlive them.
+    explicit WindowSet(pictures::PictureStore &pictures = pictures::PictureStore::shared());
     ~WindowSet() override;
 
     // Shows the main sheet at its designed place; the others stay hidden.

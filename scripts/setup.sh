@@ -12,6 +12,8 @@ PACKAGES=(
     fonts-liberation fonts-urw-base35 fonts-dejavu-core
     # a real X server for the smoke test and screenshots
     xvfb xauth openbox python3-xlib
+    # the decoder's fuzz test: clang with libFuzzer
+    clang libclang-rt-14-dev
 )
 
 missing=()

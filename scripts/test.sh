@@ -4,3 +4,12 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
 ctest --preset default
+
+# The picture decoder under libFuzzer for a minute (clang only).
+if command -v clang++ >/dev/null; then
+    cmake --preset fuzz
+    cmake --build --preset fuzz
+    ctest --preset fuzz
+else
+    echo "clang++ not installed: decoder fuzz test skipped"
+fi

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet_window.h"
 
+#include "catalogue/pictures/picture_store.h"
 #include "outer_frame.h"
 #include "picture_box.h"
 #include "sheet_button.h"
@@ -50,9 +51,10 @@ QString numberedName(const char *kind, int number)
 
 } // namespace
 
-SheetWindow::SheetWindow(const catalogue::SheetSpec &spec, QWidget *parent)
+SheetWindow::SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, QWidget *parent)
     : QMainWindow(parent)
     , spec_(spec)
+    , pictures_(pictures)
 {
     setObjectName(text(spec.windowName));
     setWindowTitle(text(spec.windowName));
@@ -180,21 +182,24 @@ void SheetWindow::buildLowerArea()
 
 void SheetWindow::buildPictures()
 {
-    auto makeBox = [this](const char *name, QRect box) {
-        auto *picture = new PictureBox(canvas_);
-        picture->setObjectName(QLatin1String(name));
-        picture->setGeometry(box);
-        return picture;
+    auto makeBox = [this](const char *name, QRect box, const QString &picture, catalogue::Fit fit) {
+        auto *pictureBox = new PictureBox(pictures_, picture, fit, canvas_);
+        pictureBox->setObjectName(QLatin1String(name));
+        pictureBox->setGeometry(box);
+        return pictureBox;
     };
     const catalogue::Rect &b = spec_.backdrop;
-    backdrop_ = makeBox("Image1", QRect(b.left, b.top, b.width, b.height));
-    successPicture_ = makeBox("Image2", QRect(spec_.successPicture.left, spec_.successPicture.top,
-                                              catalogue::kSuccessPictureWidth,
-                                              catalogue::kSuccessPictureHeight));
-    consolationPicture_ = makeBox("Image3", QRect(spec_.consolationPicture.left,
-                                                  spec_.consolationPicture.top,
-                                                  catalogue::kConsolationPictureWidth,
-                                                  catalogue::kConsolationPictureHeight));
+    backdrop_ = makeBox("Image1", QRect(b.left, b.top, b.width, b.height), text(spec_.backdropPicture),
+                        spec_.backdropFit);
+    successPicture_ = makeBox("Image2",
+                              QRect(spec_.successPicture.left, spec_.successPicture.top,
+                                    catalogue::kSuccessPictureWidth, catalogue::kSuccessPictureHeight),
+                              pictures::kSuccessPicture, catalogue::Fit::Stretch);
+    consolationPicture_ = makeBox("Image3",
+                                  QRect(spec_.consolationPicture.left, spec_.consolationPicture.top,
+                                        catalogue::kConsolationPictureWidth,
+                                        catalogue::kConsolationPictureHeight),
+                                  pictures::kConsolationPicture, catalogue::Fit::Stretch);
     successPicture_->hide();
     consolationPicture_->hide();
 

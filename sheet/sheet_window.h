@@ -11,6 +11,7 @@
 // application shell to act on.
 #pragma once
 
+#include "catalogue/pictures/picture_store.h"
 #include "catalogue/sheet_catalogue.h"
 
 #include <QMainWindow>
@@ -32,7 +33,12 @@ class SheetWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit SheetWindow(const catalogue::SheetSpec &spec, QWidget *parent = nullptr);
+    // Pictures come from `pictures`, which must outlive the window.
+    SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, QWidget *parent = nullptr);
+    explicit SheetWindow(const catalogue::SheetSpec &spec, QWidget *parent = nullptr)
+        : SheetWindow(spec, pictures::PictureStore::shared(), parent)
+    {
+    }
 
     const catalogue::SheetSpec &spec() const { return spec_; }
 
@@ -81,6 +87,7 @@ private:
     void placeWindow();
 
     const catalogue::SheetSpec &spec_;
+    pictures::PictureStore &pictures_;
     QScrollArea *scrollArea_ = nullptr;
     SheetCanvas *canvas_ = nullptr;
     SheetLabel *title_ = nullptr;
