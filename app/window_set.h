@@ -33,7 +33,12 @@ public:
     auto begin() const { return sheets_.begin(); }
     auto end() const { return sheets_.end(); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildNextHiddenSheet();
+
     std::array<std::unique_ptr<sheet::SheetWindow>, 8> sheets_;
 };
 

@@ -37,10 +37,13 @@ trap 'rm -rf -- "$tmp"' EXIT
 # render_jpeg NAME WIDTH HEIGHT baseline|progressive
 render_jpeg() {
     local name=$1 width=$2 height=$3 mode=$4
-    local -a jpeg_opts=(-quality "$quality" -sample 1x1 -optimize)
+    local -a jpeg_opts=(-quality "$quality" -optimize)
     case $mode in
-        baseline) ;;
-        progressive) jpeg_opts+=(-progressive) ;;
+        baseline) jpeg_opts+=(-sample 1x1) ;;
+        # Progressive pictures are decoded in several passes over the whole
+        # image; the usual 4:2:0 colour sampling halves the work of each pass,
+        # and these two are only ever drawn scaled down, where it cannot show.
+        progressive) jpeg_opts+=(-sample 2x2 -progressive) ;;
         *) echo "render-pictures: unknown JPEG mode '$mode'" >&2; exit 1 ;;
     esac
     rsvg-convert --width="$width" --height="$height" --background-color=white \

@@ -20,13 +20,15 @@ PictureBox::PictureBox(pictures::PictureStore &store, const QString &picture, ca
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
+    QPainter painter(this);
+    // Fit for the device actually painted on (a screen of any density, or an image).
+    const qreal ratio = painter.device()->devicePixelRatioF();
     if (ratio != fittedRatio_) {
         fitted_ = store_.fitted(picture_, fit_, size(), ratio);
         fittedRatio_ = ratio;
     }
     if (!fitted_.isNull())
-        QPainter(this).drawPixmap(0, 0, fitted_);
+        painter.drawPixmap(0, 0, fitted_);
 }
 
 } // namespace sheet

@@ -51,7 +51,8 @@ QString numberedName(const char *kind, int number)
 
 } // namespace
 
-SheetWindow::SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, QWidget *parent)
+SheetWindow::SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, Build when,
+                         QWidget *parent)
     : QMainWindow(parent)
     , spec_(spec)
     , pictures_(pictures)
@@ -73,26 +74,42 @@ SheetWindow::SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStor
     setCentralWidget(scrollArea_);
 
     buildTitle();
-    buildRows();
-    buildLowerArea();
-    buildPictures();
-    applyTabOrder();
-
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &SheetWindow::Timer1Timer);
     timer_->start();
-
     placeWindow();
+
+    if (when == Build::Now)
+        ensureBuilt();
+}
+
+void SheetWindow::ensureBuilt()
+{
+    if (built_)
+        return;
+    built_ = true;
+    buildRows();
+    buildLowerArea();
+    buildPictures();
+    applyTabOrder();
     // The first time the sheet becomes active the row-1 dividend field has the focus;
     // afterwards Qt hands focus back to whichever control had it last.
     dividends_[0]->setFocus();
 }
 
-QWidget *SheetWindow::canvas() const
+QWidget *SheetWindow::canvas()
 {
+    ensureBuilt();
     return canvas_;
+}
+
+void SheetWindow::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QMainWindow::setVisible(visible);
 }
 
 void SheetWindow::buildTitle()
@@ -217,7 +234,7 @@ void SheetWindow::buildPictures()
             static_cast<QWidget *>(child)->raise();
 }
 
-QWidget *SheetWindow::control(catalogue::TabStop stop) const
+QWidget *SheetWindow::control(catalogue::TabStop stop)
 {
     switch (stop.control) {
     case Stop::Dividend: return dividendField(stop.row);

@@ -33,12 +33,23 @@ class SheetWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // When the controls below the title are made: at once, or (for a sheet that
+    // starts hidden) when the sheet is first shown or asked for a control, or
+    // ensureBuilt() is called. The window, its title and its ticking timer are
+    // always made at once.
+    enum class Build { Now, Deferred };
+
     // Pictures come from `pictures`, which must outlive the window.
-    SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, QWidget *parent = nullptr);
+    SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, Build when = Build::Now,
+                QWidget *parent = nullptr);
     explicit SheetWindow(const catalogue::SheetSpec &spec, QWidget *parent = nullptr)
-        : SheetWindow(spec, pictures::PictureStore::shared(), parent)
+        : SheetWindow(spec, pictures::PictureStore::shared(), Build::Now, parent)
     {
     }
+
+    void ensureBuilt();
+    bool isBuilt() const { return built_; }
+    void setVisible(bool visible) override;
 
     const catalogue::SheetSpec &spec() const { return spec_; }
 
@@ -46,24 +57,24 @@ public:
     void showInFront();
 
     // The controls by role, row 1 … 8 where a row is asked for.
-    QLineEdit *dividendField(int row) const { return dividends_.at(row - 1); }
-    QLineEdit *divisorField(int row) const { return divisors_.at(row - 1); }
-    QLineEdit *answerField(int row) const { return answers_.at(row - 1); }
-    QLineEdit *scoreField() const { return score_; }
-    QPushButton *checkButton() const { return check_; }
-    QPushButton *clearButton() const { return clear_; }
-    QPushButton *backButton() const { return back_; } // null on the main sheet
+    QLineEdit *dividendField(int row) { return built().dividends_.at(row - 1); }
+    QLineEdit *divisorField(int row) { return built().divisors_.at(row - 1); }
+    QLineEdit *answerField(int row) { return built().answers_.at(row - 1); }
+    QLineEdit *scoreField() { return built().score_; }
+    QPushButton *checkButton() { return built().check_; }
+    QPushButton *clearButton() { return built().clear_; }
+    QPushButton *backButton() { return built().back_; } // null on the main sheet
+    SheetLabel *successLabel() { return built().successMessage_; }
+    SheetLabel *consolationLabel() { return built().consolationMessage_; }
+    PictureBox *backdrop() { return built().backdrop_; }
+    PictureBox *successPicture() { return built().successPicture_; }
+    PictureBox *consolationPicture() { return built().consolationPicture_; }
     SheetLabel *titleLabel() const { return title_; }
-    SheetLabel *successLabel() const { return successMessage_; }
-    SheetLabel *consolationLabel() const { return consolationMessage_; }
-    PictureBox *backdrop() const { return backdrop_; }
-    PictureBox *successPicture() const { return successPicture_; }
-    PictureBox *consolationPicture() const { return consolationPicture_; }
     QTimer *titleTimer() const { return timer_; }
-    QWidget *canvas() const;
+    QWidget *canvas(); // with every control on it
 
     // The control standing at one stop of the catalogue's tab order.
-    QWidget *control(catalogue::TabStop stop) const;
+    QWidget *control(catalogue::TabStop stop);
 
 public slots:
     void Button1Click(); // check the answers and give the verdict
@@ -79,6 +90,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    SheetWindow &built()
+    {
+        ensureBuilt();
+        return *this;
+    }
     void buildTitle();
     void buildRows();
     void buildLowerArea();
@@ -106,6 +122,7 @@ private:
     PictureBox *successPicture_ = nullptr;
     PictureBox *consolationPicture_ = nullptr;
     QTimer *timer_ = nullptr;
+    bool built_ = false;
 };
 
 } // namespace sheet

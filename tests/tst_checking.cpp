@@ -60,7 +60,7 @@ struct Verdict {
     bool consolationPicture;
 };
 
-Verdict verdictOf(const SheetWindow &window)
+Verdict verdictOf(SheetWindow &window)
 {
     return {window.successLabel()->text(), window.consolationLabel()->text(),
             window.successPicture()->isVisible(), window.consolationPicture()->isVisible()};

@@ -116,6 +116,12 @@ private slots:
         for (const QPoint p : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1),
                                QPoint(size.width() / 2, size.height() / 3)})
             QCOMPARE(qAlpha(image.pixel(p)), 255); // opaque, whatever the padding byte held
+
+        // Pixel for pixel what the toolkit's own JPEG reader makes of the same bytes.
+        QImage reference;
+        QVERIFY(reference.loadFromData(jpeg, "JPEG"));
+        QCOMPARE(reference.format(), QImage::Format_RGB32);
+        QVERIFY(image == reference);
     }
 
     void theDivisorEightBackdropCoversItsBox()

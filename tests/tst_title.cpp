@@ -13,6 +13,19 @@
 
 using sheet::SheetWindow;
 
+namespace {
+
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
 class TitleTest : public QObject {
     Q_OBJECT
 
@@ -71,6 +84,28 @@ private slots:
                 QVERIFY2(sheet.titleLabel()->text() != initial, qPrintable(QString::number(tick)));
         }
         QCOMPARE(sheet.titleLabel()->text(), initial);
+    }
+
+    void aHiddenSheetsTickPaintsNothingVisible()
+    {
+        app::WindowSet windows;
+        windows.start();
+        SheetWindow *main = windows.mainSheet();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        for (const auto &sheet : windows)
+            sheet->titleTimer()->stop(); // ticks come from this test alone
+        QTest::qWait(50);
+
+        PaintCounter paints;
+        qApp->installEventFilter(&paints);
+        for (int divisor = 3; divisor <= 9; ++divisor)
+            windows.sheetFor(divisor)->Timer1Timer();
+        QTest::qWait(100);
+        QCOMPARE(paints.count, 0);
+
+        main->Timer1Timer(); // the visible title does repaint
+        QTRY_VERIFY(paints.count > 0);
+        qApp->removeEventFilter(&paints);
     }
 
     void theTimerDrivesEverySheetShownOrHidden()

@@ -2,11 +2,13 @@
 // Start-up, moving between sheets and shutting down, on the real window set.
 #include "app/navigation.h"
 #include "app/window_set.h"
+#include "sheet/sheet_label.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +63,35 @@ private slots:
         QCOMPARE(form(1)->frameGeometry().topLeft(), QPoint(258, 149));
         QCOMPARE(form(1)->frameGeometry().size(), QSize(870, 550));
         QCOMPARE(QApplication::focusWidget(), form(1)->dividendField(1));
+    }
+
+    void hiddenSheetsAreFinishedRightAfterTheFirstPaint()
+    {
+        app::WindowSet fresh;
+        QVERIFY(fresh.mainSheet()->isBuilt());
+        for (int divisor = 3; divisor <= 9; ++divisor) {
+            QVERIFY(!fresh.sheetFor(divisor)->isBuilt()); // only what the main sheet needs comes first
+            QVERIFY(fresh.sheetFor(divisor)->titleTimer()->isActive());
+        }
+        fresh.start();
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.mainSheet()));
+        for (int divisor = 3; divisor <= 9; ++divisor)
+            QTRY_VERIFY(fresh.sheetFor(divisor)->isBuilt());
+    }
+
+    void aSheetShownBeforeItIsFinishedComesUpWhole()
+    {
+        app::WindowSet fresh;
+        app::Navigator freshNavigator(fresh);
+        SheetWindow *six = fresh.sheetFor(6);
+        six->Timer1Timer(); // its title moves on even before its controls exist
+        QVERIFY(!six->isBuilt());
+        freshNavigator.showSheet(6);
+        QVERIFY(six->isBuilt());
+        QVERIFY(QTest::qWaitForWindowActive(six));
+        QCOMPARE(QApplication::focusWidget(), six->dividendField(1));
+        QCOMPARE(six->answerField(8)->geometry().top(), 56 + 7 * 32);
+        QCOMPARE(six->titleLabel()->text(), QStringLiteral("аблица деленияТ"));
     }
 
     void onlyTheMainSheetHasTheMenu()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
@@ -85,9 +86,16 @@ bool runDecoder(QByteArrayView jpeg, Stage stage, JpegHeader *header, QImage *ou
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // Hand libjpeg several rows per call: it can then convert a whole block row
+    // of the picture at once instead of one line at a time.
+    constexpr JDIMENSION kRowsPerCall = 16;
+    JSAMPROW rows[kRowsPerCall];
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out->scanLine(int(cinfo.output_scanline));
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        const JDIMENSION first = cinfo.output_scanline;
+        const JDIMENSION count = std::min(kRowsPerCall, cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = out->scanLine(int(first + i));
+        jpeg_read_scanlines(&cinfo, rows, count);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The ten built-in pictures by name, and their bytes.
+#pragma once
+
+#include "catalogue/pictures/picture_store.h"
+#include "catalogue/sheet_catalogue.h"
+
+#include <QFile>
+#include <QStringList>
+
+inline QStringList allPictureNames()
+{
+    QStringList names;
+    for (const catalogue::SheetSpec &spec : catalogue::SheetCatalogue)
+        names << QStringView(spec.backdropPicture.data(), qsizetype(spec.backdropPicture.size())).toString();
+    return names << pictures::kSuccessPicture << pictures::kConsolationPicture;
+}
+
+inline QByteArray pictureBytes(const QString &name)
+{
+    QFile file(QStringLiteral(":/pictures/") + name);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
