@@ -14,6 +14,8 @@ PACKAGES=(
     xvfb xauth openbox python3-xlib
     # the decoder's fuzz test: clang with libFuzzer
     clang libclang-rt-14-dev
+    # memory checking, the hardening check, and watching what the program touches
+    valgrind devscripts strace
 )
 
 missing=()

@@ -5,6 +5,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
 ctest --preset default
 
+# Everything again with AddressSanitizer and UBSan.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
 # The picture decoder under libFuzzer for a minute (clang only).
 if command -v clang++ >/dev/null; then
     cmake --preset fuzz
