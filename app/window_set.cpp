@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window_set.h"
 
+#include "desktop_identity.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QApplication>
@@ -13,6 +15,7 @@ WindowSet::WindowSet(pictures::PictureStore &pictures)
     // Every sheet exists, its title ticking, from now on; the controls of the
     // hidden ones are made once the main sheet is on the screen (or when one is
     // shown first), so the child waits only for what the main sheet needs.
+    applyDesktopIdentity();
     using Build = sheet::SheetWindow::Build;
     for (std::size_t k = 0; k < sheets_.size(); ++k)
         sheets_[k] = std::make_unique<sheet::SheetWindow>(catalogue::SheetCatalogue[k], pictures,

@@ -91,6 +91,7 @@ struct SheetSpec {
     // Pictures.
     Rect backdrop;
     std::u16string_view backdropPicture; // resource name of the sheet's backdrop
+    std::u16string_view backdropDescription; // what it shows, for screen readers
     Fit backdropFit;
     Point successPicture;
     Point consolationPicture;
@@ -128,6 +129,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {432, 432},
         .backdrop = {0, 40, 449, 321},
         .backdropPicture = u"backdrop-2.jpg",
+        .backdropDescription = u"Улыбающееся солнце над зелёными холмами, яблоня, бабочка и цветы",
         .backdropFit = Fit::Stretch,
         .successPicture = {472, 16},
         .consolationPicture = {472, 232},
@@ -159,6 +161,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {456, 424},
         .backdrop = {0, 48, 473, 313},
         .backdropPicture = u"backdrop-3.jpg",
+        .backdropDescription = u"Воздушный шар с медвежонком в корзине и связка разноцветных шариков в небе",
         .backdropFit = Fit::Stretch,
         .successPicture = {488, 24},
         .consolationPicture = {488, 224},
@@ -190,6 +193,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {480, 456},
         .backdrop = {0, 48, 489, 313},
         .backdropPicture = u"backdrop-4.jpg",
+        .backdropDescription = u"Радуга из улыбающегося облака, солнце и цветущий луг",
         .backdropFit = Fit::Stretch,
         .successPicture = {512, 40},
         .consolationPicture = {512, 248},
@@ -222,6 +226,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {472, 448},
         .backdrop = {0, 40, 481, 305},
         .backdropPicture = u"backdrop-5.jpg",
+        .backdropDescription = u"Опушка леса: сова на ветке, ёжик с яблоком, грибы и цветы",
         .backdropFit = Fit::Stretch,
         .successPicture = {504, 24},
         .consolationPicture = {496, 248},
@@ -253,6 +258,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {504, 440},
         .backdrop = {0, 40, 505, 313},
         .backdropPicture = u"backdrop-6.jpg",
+        .backdropDescription = u"Подводный мир: улыбающаяся рыбка, краб, морская звезда и водоросли",
         .backdropFit = Fit::Stretch,
         .successPicture = {528, 32},
         .consolationPicture = {520, 240},
@@ -284,6 +290,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {456, 432},
         .backdrop = {0, 48, 465, 305},
         .backdropPicture = u"backdrop-7.jpg",
+        .backdropDescription = u"Морской берег: кит, парусник, чайки, зонтик и замок из песка",
         .backdropFit = Fit::Stretch,
         .successPicture = {480, 32},
         .consolationPicture = {472, 232},
@@ -315,6 +322,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {496, 448},
         .backdrop = {0, 40, 497, 321},
         .backdropPicture = u"backdrop-8.jpg",
+        .backdropDescription = u"Ночное небо: сонная луна в колпаке, звёзды и домик на холме",
         .backdropFit = Fit::NaturalClipped,
         .successPicture = {512, 48},
         .consolationPicture = {520, 248},
@@ -346,6 +354,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .consolationLabel = {480, 472},
         .backdrop = {0, 48, 481, 329},
         .backdropPicture = u"backdrop-9.jpg",
+        .backdropDescription = u"Ферма: красный амбар, корова, курица с цыплятами и подсолнухи",
         .backdropFit = Fit::Stretch,
         .successPicture = {496, 56},
         .consolationPicture = {496, 272},

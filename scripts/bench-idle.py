@@ -8,10 +8,11 @@ it settle for three seconds, then reads its CPU time (user + system, from
 /proc/PID/stat) over N seconds (default 60) of doing nothing but ticking."""
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
+
+from private_display import ensure_display
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
@@ -41,10 +42,7 @@ def main():
     parser.add_argument("--build", default="build/default")
     parser.add_argument("--seconds", type=float, default=60)
     args = parser.parse_args()
-    if "DISPLAY" not in os.environ:
-        if not shutil.which("xvfb-run"):
-            sys.exit("needs xvfb-run (package xvfb)")
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, *sys.argv])
+    ensure_display()
     program = os.path.join(args.build, "division-table")
     for platform in ("xcb", "offscreen"):
         used, elapsed = measure(program, platform, args.seconds)

@@ -13,11 +13,12 @@ probe shows every sheet and both verdict pictures and its peak is compared
 with the floor plus the picture memory it holds. Medians are reported."""
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import sys
 import time
+
+from private_display import ensure_display
 
 
 def run_once(program, platform, *args):
@@ -43,10 +44,7 @@ def main():
     parser.add_argument("--build", default="build/default")
     parser.add_argument("--runs", type=int, default=9)
     args = parser.parse_args()
-    if "DISPLAY" not in os.environ:
-        if not shutil.which("xvfb-run"):
-            sys.exit("needs xvfb-run (package xvfb) for the X11 figures")
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, *sys.argv])
+    ensure_display()
 
     bench = os.path.join(args.build, "bench")
     probe, floor = os.path.join(bench, "startup_probe"), os.path.join(bench, "floor_window")

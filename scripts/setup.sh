@@ -16,6 +16,8 @@ PACKAGES=(
     clang libclang-rt-14-dev
     # memory checking, the hardening check, and watching what the program touches
     valgrind devscripts strace
+    # desktop files, the .deb, and reading the program as a screen reader does
+    desktop-file-utils appstream dpkg-dev at-spi2-core python3-pyatspi dbus
 )
 
 missing=()

@@ -3,9 +3,22 @@
 
 #include "catalogue/pictures/picture_store.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace sheet {
+
+namespace {
+
+// Screen readers meet a picture box as a picture, with its name and description.
+QAccessibleInterface *accessiblePicture(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("sheet::PictureBox") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
 
 PictureBox::PictureBox(pictures::PictureStore &store, const QString &picture, catalogue::Fit fit,
                        QWidget *parent)
@@ -16,6 +29,8 @@ PictureBox::PictureBox(pictures::PictureStore &store, const QString &picture, ca
 {
     // The box draws nothing where it has no picture: what lies below shows through.
     setAttribute(Qt::WA_NoSystemBackground);
+    static const bool accessibleAsPicture = (QAccessible::installFactory(accessiblePicture), true);
+    Q_UNUSED(accessibleAsPicture);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

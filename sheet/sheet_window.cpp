@@ -145,9 +145,16 @@ void SheetWindow::buildRows()
 
     for (int i = 0; i < catalogue::kRowCount; ++i) {
         const int top = spec_.rowTop(i + 1);
-        dividends_[i] = makeField(text(spec_.rows[i].dividend), spec_.dividendColumn, top, 1 + i);
+        const QString dividend = text(spec_.rows[i].dividend);
+        dividends_[i] = makeField(dividend, spec_.dividendColumn, top, 1 + i);
         divisors_[i] = makeField(divisorText, spec_.divisorColumn, top, 9 + i);
         answers_[i] = makeField(QString(), spec_.answerColumn, top, 17 + i);
+        // A screen reader names each field by its part in the row; the answer field
+        // by the whole problem, so the child hears what to work out.
+        dividends_[i]->setAccessibleName(QStringLiteral("Делимое, строка %1").arg(i + 1));
+        divisors_[i]->setAccessibleName(QStringLiteral("Делитель, строка %1").arg(i + 1));
+        answers_[i]->setAccessibleName(QStringLiteral("%1 : %2 =").arg(dividend, divisorText));
+        answers_[i]->setAccessibleDescription(QStringLiteral("Ответ, строка %1").arg(i + 1));
         divisionSigns_[i] = makeSign(QStringLiteral(":"), kDivisionSignFont, Qt::black,
                                      spec_.divisionSignLeft, top, 2 + i);
         equalsSigns_[i] = makeSign(QStringLiteral("="), kEqualsSignFont, QColor(0x00, 0x00, 0x80),
@@ -162,6 +169,8 @@ void SheetWindow::buildLowerArea()
     score_->setMaxLength(std::numeric_limits<int>::max());
     score_->setGeometry(spec_.scoreField.left, spec_.scoreField.top, spec_.scoreFieldWidth,
                         catalogue::kFieldHeight);
+    score_->setAccessibleName(QStringLiteral("Баллы"));
+    score_->setAccessibleDescription(QStringLiteral("3 балла и ещё по одному за каждый верный ответ"));
 
     auto makeButton = [this](const QString &caption, const char *name, catalogue::Point at, int width) {
         auto *button = new SheetButton(caption, canvas_);
@@ -178,6 +187,10 @@ void SheetWindow::buildLowerArea()
     if (spec_.backButton)
         back_ = makeButton(QStringLiteral("Назад"), "Button3", *spec_.backButton,
                            catalogue::kBackButtonWidth);
+    check_->setAccessibleDescription(QStringLiteral("Проверить ответы"));
+    clear_->setAccessibleDescription(QStringLiteral("Стереть ответы и начать заново"));
+    if (back_)
+        back_->setAccessibleDescription(QStringLiteral("Вернуться к главному листу"));
 
     connect(check_, &QPushButton::clicked, this, &SheetWindow::Button1Click);
     connect(clear_, &QPushButton::clicked, this, &SheetWindow::Button2Click);
@@ -199,24 +212,28 @@ void SheetWindow::buildLowerArea()
 
 void SheetWindow::buildPictures()
 {
-    auto makeBox = [this](const char *name, QRect box, const QString &picture, catalogue::Fit fit) {
+    auto makeBox = [this](const char *name, QRect box, const QString &picture, catalogue::Fit fit,
+                          const QString &description) {
         auto *pictureBox = new PictureBox(pictures_, picture, fit, canvas_);
         pictureBox->setObjectName(QLatin1String(name));
         pictureBox->setGeometry(box);
+        pictureBox->setAccessibleName(QStringLiteral("Картинка"));
+        pictureBox->setAccessibleDescription(description);
         return pictureBox;
     };
     const catalogue::Rect &b = spec_.backdrop;
     backdrop_ = makeBox("Image1", QRect(b.left, b.top, b.width, b.height), text(spec_.backdropPicture),
-                        spec_.backdropFit);
+                        spec_.backdropFit, text(spec_.backdropDescription));
     successPicture_ = makeBox("Image2",
                               QRect(spec_.successPicture.left, spec_.successPicture.top,
                                     catalogue::kSuccessPictureWidth, catalogue::kSuccessPictureHeight),
-                              pictures::kSuccessPicture, catalogue::Fit::Stretch);
+                              pictures::kSuccessPicture, catalogue::Fit::Stretch, pictures::kSuccessDescription);
     consolationPicture_ = makeBox("Image3",
                                   QRect(spec_.consolationPicture.left, spec_.consolationPicture.top,
                                         catalogue::kConsolationPictureWidth,
                                         catalogue::kConsolationPictureHeight),
-                                  pictures::kConsolationPicture, catalogue::Fit::Stretch);
+                                  pictures::kConsolationPicture, catalogue::Fit::Stretch,
+                                  pictures::kConsolationDescription);
     successPicture_->hide();
     consolationPicture_->hide();
 
@@ -286,9 +303,9 @@ void SheetWindow::Button1Click()
     // until the sheet is cleared.
     const bool perfect = score_->text() == kPerfectScore;
     if (perfect)
-        successMessage_->setTextAndFit(kSuccessMessage);
+        successMessage_->announce(kSuccessMessage);
     else
-        consolationMessage_->setTextAndFit(kConsolationMessage);
+        consolationMessage_->announce(kConsolationMessage);
     (perfect ? successPicture_ : consolationPicture_)->show();
 }
 

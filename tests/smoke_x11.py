@@ -80,6 +80,12 @@ def main():
         frame = wait_for(lambda: outer_frame(dpy, form1) == EXPECTED_FRAME and outer_frame(dpy, form1),
                          f"the outer frame {EXPECTED_FRAME}, last seen {outer_frame(dpy, form1)}", timeout=10)
         print("Form1 outer frame:", frame)
+        # The desktop entry finds the windows by their class, and the task bar shows the icon.
+        if form1.get_wm_class() != ("division-table", "division-table"):
+            sys.exit(f"unexpected window class {form1.get_wm_class()}")
+        icon = form1.get_full_property(dpy.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        if not icon or list(icon.value[:2]) != [32, 32]:
+            sys.exit("Form1 carries no 32 × 32 icon")
         for name in ("Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8"):
             if find_window(dpy, name):
                 sys.exit(f"{name} is visible at start-up")

@@ -19,6 +19,11 @@ namespace pictures {
 
 inline const QString kSuccessPicture = QStringLiteral("success.jpg");
 inline const QString kConsolationPicture = QStringLiteral("consolation.jpg");
+// What the shared pictures show, for screen readers.
+inline const QString kSuccessDescription =
+    QStringLiteral("Ребёнок радостно смеётся, подняв руки, на фоне голубого сияния");
+inline const QString kConsolationDescription =
+    QStringLiteral("Грустный ребёнок сидит один на солнечном лугу среди цветов");
 
 class PictureStore {
 public:

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the .deb with cpack, unpacks it into a scratch root with dpkg -x, and
+# checks that every file lands where the desktop looks for it and that the
+# package declares its library dependencies and a maintainer.
+# Usage: package_deb.sh BUILD_DIR. Exit status 77 (skipped) without dpkg-shlibdeps.
+set -euo pipefail
+command -v dpkg-shlibdeps >/dev/null || { echo "dpkg-dev not installed"; exit 77; }
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
+package=$(ls "$scratch"/out/*.deb)
+dpkg -x "$package" "$scratch/root"
+
+id=org.tablicadelenia.DivisionTable
+for file in usr/bin/division-table \
+            "usr/share/applications/$id.desktop" \
+            "usr/share/metainfo/$id.metainfo.xml" \
+            "usr/share/icons/hicolor/scalable/apps/$id.svg" \
+            "usr/share/icons/hicolor/48x48/apps/$id.png" \
+            "usr/share/icons/hicolor/32x32/apps/$id.png"; do
+    [[ -f "$scratch/root/$file" ]] || { echo "missing from the package: /$file"; exit 1; }
+done
+[[ -x "$scratch/root/usr/bin/division-table" ]] || { echo "not executable: /usr/bin/division-table"; exit 1; }
+
+depends=$(dpkg-deb -f "$package" Depends)
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-liberation; do
+    [[ "$depends" == *"$library"* ]] || { echo "Depends lacks $library: $depends"; exit 1; }
+done
+[[ -n "$(dpkg-deb -f "$package" Maintainer)" ]] || { echo "no maintainer"; exit 1; }
+echo "$(basename "$package"): $(stat -c %s "$package") bytes"
+echo "Depends: $depends"
