@@ -15,9 +15,12 @@ script re-runs itself under its own Xvfb (always, not only when DISPLAY is
 unset: the bus launcher writes the accessibility bus's address onto the X
 root window, which on a real desktop would redirect its screen reader), starts
 its own session bus and at-spi-bus-launcher on it, and starts the program with
-accessibility forced on. AT_SPI_BUS_ADDRESS is deliberately left unset: Qt 6.4
-given that address directly may never appear in the tree; it finds the bus
-through org.a11y.Bus on the session bus instead. Everything it started is
+accessibility forced on. Its Xvfb runs with -noreset: the launcher's brief X
+connection would otherwise, on closing, make Xvfb reset, which drops the root
+window's AT_SPI_BUS property and refuses the program's connection for a
+moment (about one run in five failed that way). AT_SPI_BUS_ADDRESS is
+deliberately left unset: Qt 6.4 given that address directly may never appear
+in the tree; it finds the bus through org.a11y.Bus on the session bus instead. Everything it started is
 killed at the end, on failure too.
 """
 import ctypes
@@ -317,10 +320,11 @@ def walk(root, limit=5000):
         node = stack.pop()
         if node is None:
             continue
-        key = (safe(lambda: node.get_bus_name()), safe(lambda: node.get_path()))
-        if key in seen and key != (None, None):
-            continue
-        seen.add(key)
+        key = safe(lambda: node.path)   # unique within the one application walked
+        if key is not None:
+            if key in seen:
+                continue
+            seen.add(key)
         found.append(node)
         count = safe(lambda: node.childCount, 0) or 0
         for index in reversed(range(count)):
@@ -403,7 +407,6 @@ def listing(nodes):
 
 def inspect(run):
     import pyatspi
-    from gi.repository import Atspi
 
     deadline = time.monotonic() + APP_WAIT
     located = None
