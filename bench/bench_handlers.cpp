@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 sheet::SheetWindow &sheetFor(int divisor)
@@ -43,9 +46,14 @@ void checkWithALongPaste(benchmark::State &state)
     sheet::SheetWindow &window = sheetFor(int(state.range(0)));
     fillHalfCorrectly(window);
     window.answerField(3)->setText(QString(1'000'000, QLatin1Char('7')));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         window.Button1Click();
+    const auto mean = (std::chrono::steady_clock::now() - start) / std::max<benchmark::IterationCount>(state.iterations(), 1);
     window.answerField(3)->clear();
+    // A generous bound: a check stays a moment for the child, paste or no paste.
+    if (mean > std::chrono::milliseconds(5))
+        state.SkipWithError("a check with a long paste took longer than 5 ms");
 }
 
 void clear(benchmark::State &state)

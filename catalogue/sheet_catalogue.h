@@ -43,6 +43,12 @@ enum class Fit : std::uint8_t {
     NaturalClipped, // drawn unscaled from the box's top-left corner, cut at the box
 };
 
+// The face and size of a sheet's scrolling title (bold italic, red on every sheet).
+enum class TitleFont : std::uint8_t {
+    Palatino21,   // "Palatino Linotype", 21 px
+    TimesRoman24, // "Times New Roman", 24 px
+};
+
 struct ProblemRow {
     std::u16string_view dividend; // shown in the row's dividend field at start
     std::u16string_view answer;   // what the row's answer field must hold exactly
@@ -66,6 +72,7 @@ struct SheetSpec {
     Rect frame;                  // outer frame in screen pixels, decorations included
     Rgb background;
     std::u16string_view title;   // initial text of the scrolling title
+    TitleFont titleFont;
     std::array<ProblemRow, kRowCount> rows;
 
     // Grid: row i's top is firstRowTop + kRowPitch * (i - 1).
@@ -109,6 +116,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .background = 0xFFFF00,
         // The long tail of spaces makes the words pass by and leaves a gap.
         .title = u"Таблица деления                                     ",
+        .titleFont = TitleFont::Palatino21,
         .rows = {{{u"12", u"6"}, {u"4", u"2"}, {u"10", u"5"}, {u"18", u"9"},
                   {u"14", u"7"}, {u"8", u"4"}, {u"16", u"8"}, {u"6", u"3"}}},
         .titlePos = {64, 0},
@@ -141,6 +149,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .frame = {213, 171, 875, 507},
         .background = 0xA6CAF0,
         .title = u"Таблица деления",
+        .titleFont = TitleFont::TimesRoman24,
         .rows = {{{u"12", u"4"}, {u"27", u"9"}, {u"15", u"5"}, {u"24", u"8"},
                   {u"9", u"3"}, {u"12", u"4"}, {u"21", u"7"}, {u"18", u"6"}}},
         .titlePos = {64, 16},
@@ -173,6 +182,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .frame = {261, 181, 901, 553},
         .background = 0xFF00FF,
         .title = u"Таблица деления",
+        .titleFont = TitleFont::TimesRoman24,
         .rows = {{{u"24", u"6"}, {u"12", u"3"}, {u"16", u"4"}, {u"36", u"9"},
                   {u"20", u"5"}, {u"32", u"8"}, {u"8", u"2"}, {u"28", u"7"}}},
         .titlePos = {56, 16},
@@ -206,6 +216,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .background = 0xFF00FF,
         // One trailing space keeps the end of the title apart from its start.
         .title = u"Таблица деления ",
+        .titleFont = TitleFont::TimesRoman24,
         .rows = {{{u"20", u"4"}, {u"45", u"9"}, {u"35", u"7"}, {u"15", u"3"},
                   {u"40", u"8"}, {u"25", u"5"}, {u"10", u"2"}, {u"30", u"6"}}},
         .titlePos = {56, 8},
@@ -238,6 +249,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .frame = {250, 162, 886, 518},
         .background = 0x00FF00,
         .title = u"Таблица деления",
+        .titleFont = TitleFont::TimesRoman24,
         .rows = {{{u"30", u"5"}, {u"12", u"2"}, {u"42", u"7"}, {u"54", u"9"},
                   {u"24", u"4"}, {u"36", u"6"}, {u"18", u"3"}, {u"48", u"8"}}},
         .titlePos = {56, 8},
@@ -270,6 +282,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .frame = {223, 204, 876, 522},
         .background = 0x008080,
         .title = u"Таблица деления",
+        .titleFont = TitleFont::TimesRoman24,
         .rows = {{{u"49", u"7"}, {u"14", u"2"}, {u"35", u"5"}, {u"21", u"3"},
                   {u"63", u"9"}, {u"56", u"8"}, {u"28", u"4"}, {u"42", u"6"}}},
         .titlePos = {56, 16},
@@ -302,6 +315,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .frame = {301, 191, 885, 529},
         .background = 0x00FFFF,
         .title = u"Таблица деления",
+        .titleFont = TitleFont::TimesRoman24,
         .rows = {{{u"40", u"5"}, {u"16", u"2"}, {u"72", u"9"}, {u"64", u"8"},
                   {u"24", u"3"}, {u"32", u"4"}, {u"56", u"7"}, {u"48", u"6"}}},
         .titlePos = {72, 8},
@@ -334,6 +348,7 @@ inline constexpr std::array<SheetSpec, 8> SheetCatalogue{{
         .frame = {295, 168, 929, 572},
         .background = 0xA6CAF0,
         .title = u"Таблица деления",
+        .titleFont = TitleFont::TimesRoman24,
         .rows = {{{u"81", u"9"}, {u"45", u"5"}, {u"27", u"3"}, {u"54", u"6"},
                   {u"63", u"7"}, {u"72", u"8"}, {u"36", u"4"}, {u"18", u"2"}}},
         .titlePos = {64, 16},

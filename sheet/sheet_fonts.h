@@ -25,7 +25,7 @@ inline constexpr FontStyle kButtonFont{Face::SansSerif, 16, true, true};
 inline constexpr FontStyle kMessageFont{Face::SansSerif, 19, true, true};
 inline constexpr FontStyle kDivisionSignFont{Face::Palatino, 19, true, false};
 inline constexpr FontStyle kEqualsSignFont{Face::SansSerif, 24, true, false};
-inline constexpr FontStyle kTitleFont{Face::TimesRoman, 24, true, true};
-inline constexpr FontStyle kMainTitleFont{Face::Palatino, 21, true, true};
+inline constexpr FontStyle kTimesTitleFont{Face::TimesRoman, 24, true, true};
+inline constexpr FontStyle kPalatinoTitleFont{Face::Palatino, 21, true, true};
 
 } // namespace sheet

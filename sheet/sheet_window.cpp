@@ -116,7 +116,8 @@ void SheetWindow::buildTitle()
 {
     title_ = new SheetLabel(text(spec_.title), canvas_);
     title_->setObjectName(QStringLiteral("Label1"));
-    title_->setFont(makeFont(spec_.divisor == 2 ? kMainTitleFont : kTitleFont));
+    title_->setFont(makeFont(spec_.titleFont == catalogue::TitleFont::Palatino21 ? kPalatinoTitleFont
+                                                                                : kTimesTitleFont));
     setTextColour(title_, QPalette::WindowText, Qt::red);
     title_->adjustSize();
     title_->move(spec_.titlePos.left, spec_.titlePos.top);

@@ -94,6 +94,10 @@ private slots:
         QCOMPARE(two.answerColumn.left, 312);
         QCOMPARE(two.checkButtonWidth, 107);
 
+        QCOMPARE(two.titleFont, TitleFont::Palatino21);
+        for (int k = 1; k < 8; ++k)
+            QCOMPARE(SheetCatalogue[k].titleFont, TitleFont::TimesRoman24);
+
         const SheetSpec &five = SheetCatalogue[3];
         QCOMPARE(five.scoreFieldWidth, 41);
         QCOMPARE(five.successLabel.left, five.consolationPicture.left);

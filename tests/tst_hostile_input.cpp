@@ -12,7 +12,6 @@
 #include "sheet/sheet_window.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -134,10 +133,7 @@ private slots:
         else
             QVERIFY(kept == before || isSubsequence(kept, text)); // input the field refuses is dropped
 
-        QElapsedTimer checking;
-        checking.start();
-        QTest::mouseClick(sheet.checkButton(), Qt::LeftButton);
-        QVERIFY(checking.elapsed() < 2000); // generous: a check is microseconds, see bench_handlers
+        QTest::mouseClick(sheet.checkButton(), Qt::LeftButton); // how fast: bench_handlers
         // Rows 2-8 are right; row 1 is wrong or empty, whatever was typed anywhere.
         QCOMPARE(sheet.scoreField()->text(), QStringLiteral("10"));
         QVERIFY(sheet.consolationPicture()->isVisible());
