@@ -11,8 +11,8 @@
 inline QStringList allPictureNames()
 {
     QStringList names;
-    for (const catalogue::SheetSpec &spec : catalogue::SheetCatalogue)
-        names << QStringView(spec.backdropPicture.data(), qsizetype(spec.backdropPicture.size())).toString();
+    for (const catalogue::SheetSpec &design : catalogue::SheetCatalogue)
+        names << QStringView(design.backdropPicture.data(), qsizetype(design.backdropPicture.size())).toString();
     return names << pictures::kSuccessPicture << pictures::kConsolationPicture;
 }
 

@@ -28,7 +28,7 @@ sheet::SheetWindow &sheetFor(int divisor)
 void fillHalfCorrectly(sheet::SheetWindow &window)
 {
     for (int row = 1; row <= 8; ++row) {
-        const auto &answer = window.spec().rows[row - 1].answer;
+        const auto &answer = window.design().rows[row - 1].answer;
         window.answerField(row)->setText(row % 2 ? QString(QChar(answer[0])) : QStringLiteral("0"));
     }
 }

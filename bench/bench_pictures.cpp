@@ -106,8 +106,8 @@ void repaint(benchmark::State &state, QWidget *box, QWidget *floor)
 struct Boxes {
     Boxes()
     {
-        for (const catalogue::SheetSpec &spec : catalogue::SheetCatalogue) {
-            sheets.push_back(std::make_unique<sheet::SheetWindow>(spec, store));
+        for (const catalogue::SheetSpec &design : catalogue::SheetCatalogue) {
+            sheets.push_back(std::make_unique<sheet::SheetWindow>(design, store));
             byPicture[sheets.back()->backdrop()->pictureName()] = sheets.back()->backdrop();
         }
         sheet::SheetWindow &main = *sheets.front();

@@ -45,7 +45,7 @@ void showEverythingThenLeave(app::WindowSet &windows, app::Navigator &navigator)
     sheet::SheetWindow *main = windows.mainSheet();
     main->Button1Click(); // nothing typed: consolation
     for (int row = 1; row <= 8; ++row) {
-        const auto &answer = main->spec().rows[row - 1].answer;
+        const auto &answer = main->design().rows[row - 1].answer;
         main->answerField(row)->setText(QString(QChar(answer[0])));
     }
     main->Button1Click(); // perfect: success

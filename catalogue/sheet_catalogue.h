@@ -394,24 +394,24 @@ constexpr int parseDecimal(std::u16string_view text)
     return value;
 }
 
-constexpr bool rowsDivideExactly(const SheetSpec &spec)
+constexpr bool rowsDivideExactly(const SheetSpec &design)
 {
-    for (const ProblemRow &row : spec.rows) {
+    for (const ProblemRow &row : design.rows) {
         if (row.answer.size() != 1)
             return false; // a single digit
-        if (parseDecimal(row.answer) * spec.divisor != parseDecimal(row.dividend))
+        if (parseDecimal(row.answer) * design.divisor != parseDecimal(row.dividend))
             return false;
     }
     return true;
 }
 
-constexpr bool tabOrderCoversEveryControl(const SheetSpec &spec)
+constexpr bool tabOrderCoversEveryControl(const SheetSpec &design)
 {
-    const int expected = 3 * kRowCount + 3 + (spec.backButton ? 1 : 0);
-    if (spec.tabOrder.count != expected)
+    const int expected = 3 * kRowCount + 3 + (design.backButton ? 1 : 0);
+    if (design.tabOrder.count != expected)
         return false;
-    for (const TabStop &stop : spec.tabOrder)
-        if (stop.control == Stop::Back && !spec.backButton)
+    for (const TabStop &stop : design.tabOrder)
+        if (stop.control == Stop::Back && !design.backButton)
             return false;
     return true;
 }
@@ -419,15 +419,15 @@ constexpr bool tabOrderCoversEveryControl(const SheetSpec &spec)
 constexpr bool catalogueIsWellFormed()
 {
     for (std::size_t k = 0; k < SheetCatalogue.size(); ++k) {
-        const SheetSpec &spec = SheetCatalogue[k];
-        if (spec.divisor != int(k) + 2)
+        const SheetSpec &design = SheetCatalogue[k];
+        if (design.divisor != int(k) + 2)
             return false; // divisor order 2 … 9, which is also creation order
-        if (spec.windowName.size() != 5 || spec.windowName.substr(0, 4) != u"Form"
-            || spec.windowName[4] != char16_t(u'1' + k))
+        if (design.windowName.size() != 5 || design.windowName.substr(0, 4) != u"Form"
+            || design.windowName[4] != char16_t(u'1' + k))
             return false;
-        if (!rowsDivideExactly(spec) || !tabOrderCoversEveryControl(spec))
+        if (!rowsDivideExactly(design) || !tabOrderCoversEveryControl(design))
             return false;
-        if (spec.backButton.has_value() == (k == 0))
+        if (design.backButton.has_value() == (k == 0))
             return false; // only the main sheet lacks the back button
     }
     return true;

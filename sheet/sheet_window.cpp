@@ -51,18 +51,18 @@ QString numberedName(const char *kind, int number)
 
 } // namespace
 
-SheetWindow::SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, Build when,
+SheetWindow::SheetWindow(const catalogue::SheetSpec &design, pictures::PictureStore &pictures, Build when,
                          QWidget *parent)
     : QMainWindow(parent)
-    , spec_(spec)
+    , design_(design)
     , pictures_(pictures)
 {
-    setObjectName(text(spec.windowName));
-    setWindowTitle(text(spec.windowName));
+    setObjectName(text(design.windowName));
+    setWindowTitle(text(design.windowName));
 
     canvas_ = new SheetCanvas;
     QPalette palette = canvas_->palette();
-    palette.setColor(QPalette::Window, rgb(spec.background));
+    palette.setColor(QPalette::Window, rgb(design.background));
     canvas_->setPalette(palette);
     canvas_->setFont(makeFont(kDefaultFont));
 
@@ -114,18 +114,18 @@ void SheetWindow::setVisible(bool visible)
 
 void SheetWindow::buildTitle()
 {
-    title_ = new SheetLabel(text(spec_.title), canvas_);
+    title_ = new SheetLabel(text(design_.title), canvas_);
     title_->setObjectName(QStringLiteral("Label1"));
-    title_->setFont(makeFont(spec_.titleFont == catalogue::TitleFont::Palatino21 ? kPalatinoTitleFont
+    title_->setFont(makeFont(design_.titleFont == catalogue::TitleFont::Palatino21 ? kPalatinoTitleFont
                                                                                 : kTimesTitleFont));
     setTextColour(title_, QPalette::WindowText, Qt::red);
     title_->adjustSize();
-    title_->move(spec_.titlePos.left, spec_.titlePos.top);
+    title_->move(design_.titlePos.left, design_.titlePos.top);
 }
 
 void SheetWindow::buildRows()
 {
-    const QString divisorText = QString::number(spec_.divisor);
+    const QString divisorText = QString::number(design_.divisor);
     auto makeField = [this](const QString &initial, catalogue::Column column, int top, int number) {
         auto *field = new QLineEdit(initial, canvas_);
         field->setObjectName(numberedName("Edit", number));
@@ -145,11 +145,11 @@ void SheetWindow::buildRows()
     };
 
     for (int i = 0; i < catalogue::kRowCount; ++i) {
-        const int top = spec_.rowTop(i + 1);
-        const QString dividend = text(spec_.rows[i].dividend);
-        dividends_[i] = makeField(dividend, spec_.dividendColumn, top, 1 + i);
-        divisors_[i] = makeField(divisorText, spec_.divisorColumn, top, 9 + i);
-        answers_[i] = makeField(QString(), spec_.answerColumn, top, 17 + i);
+        const int top = design_.rowTop(i + 1);
+        const QString dividend = text(design_.rows[i].dividend);
+        dividends_[i] = makeField(dividend, design_.dividendColumn, top, 1 + i);
+        divisors_[i] = makeField(divisorText, design_.divisorColumn, top, 9 + i);
+        answers_[i] = makeField(QString(), design_.answerColumn, top, 17 + i);
         // A screen reader names each field by its part in the row; the answer field
         // by the whole problem, so the child hears what to work out.
         dividends_[i]->setAccessibleName(QStringLiteral("Делимое, строка %1").arg(i + 1));
@@ -157,9 +157,9 @@ void SheetWindow::buildRows()
         answers_[i]->setAccessibleName(QStringLiteral("%1 : %2 =").arg(dividend, divisorText));
         answers_[i]->setAccessibleDescription(QStringLiteral("Ответ, строка %1").arg(i + 1));
         divisionSigns_[i] = makeSign(QStringLiteral(":"), kDivisionSignFont, Qt::black,
-                                     spec_.divisionSignLeft, top, 2 + i);
+                                     design_.divisionSignLeft, top, 2 + i);
         equalsSigns_[i] = makeSign(QStringLiteral("="), kEqualsSignFont, QColor(0x00, 0x00, 0x80),
-                                   spec_.equalsSignLeft, top, 10 + i);
+                                   design_.equalsSignLeft, top, 10 + i);
     }
 }
 
@@ -168,7 +168,7 @@ void SheetWindow::buildLowerArea()
     score_ = new QLineEdit(canvas_);
     score_->setObjectName(QStringLiteral("Edit25"));
     score_->setMaxLength(std::numeric_limits<int>::max());
-    score_->setGeometry(spec_.scoreField.left, spec_.scoreField.top, spec_.scoreFieldWidth,
+    score_->setGeometry(design_.scoreField.left, design_.scoreField.top, design_.scoreFieldWidth,
                         catalogue::kFieldHeight);
     score_->setAccessibleName(QStringLiteral("Баллы"));
     score_->setAccessibleDescription(QStringLiteral("3 балла и ещё по одному за каждый верный ответ"));
@@ -180,13 +180,13 @@ void SheetWindow::buildLowerArea()
         button->setGeometry(at.left, at.top, width, catalogue::kButtonHeight);
         return button;
     };
-    check_ = makeButton(QStringLiteral("Проверить"), "Button1", spec_.checkButton, spec_.checkButtonWidth);
-    if (spec_.checkCaption)
-        setTextColour(check_, QPalette::ButtonText, rgb(*spec_.checkCaption));
-    clear_ = makeButton(QStringLiteral("Очистить"), "Button2", spec_.clearButton,
+    check_ = makeButton(QStringLiteral("Проверить"), "Button1", design_.checkButton, design_.checkButtonWidth);
+    if (design_.checkCaption)
+        setTextColour(check_, QPalette::ButtonText, rgb(*design_.checkCaption));
+    clear_ = makeButton(QStringLiteral("Очистить"), "Button2", design_.clearButton,
                         catalogue::kClearButtonWidth);
-    if (spec_.backButton)
-        back_ = makeButton(QStringLiteral("Назад"), "Button3", *spec_.backButton,
+    if (design_.backButton)
+        back_ = makeButton(QStringLiteral("Назад"), "Button3", *design_.backButton,
                            catalogue::kBackButtonWidth);
     check_->setAccessibleDescription(QStringLiteral("Проверить ответы"));
     clear_->setAccessibleDescription(QStringLiteral("Стереть ответы и начать заново"));
@@ -207,8 +207,8 @@ void SheetWindow::buildLowerArea()
         label->move(at.left, at.top);
         return label;
     };
-    successMessage_ = makeMessage("Label18", spec_.successLabel);
-    consolationMessage_ = makeMessage("Label19", spec_.consolationLabel);
+    successMessage_ = makeMessage("Label18", design_.successLabel);
+    consolationMessage_ = makeMessage("Label19", design_.consolationLabel);
 }
 
 void SheetWindow::buildPictures()
@@ -222,15 +222,15 @@ void SheetWindow::buildPictures()
         pictureBox->setAccessibleDescription(description);
         return pictureBox;
     };
-    const catalogue::Rect &b = spec_.backdrop;
-    backdrop_ = makeBox("Image1", QRect(b.left, b.top, b.width, b.height), text(spec_.backdropPicture),
-                        spec_.backdropFit, text(spec_.backdropDescription));
+    const catalogue::Rect &b = design_.backdrop;
+    backdrop_ = makeBox("Image1", QRect(b.left, b.top, b.width, b.height), text(design_.backdropPicture),
+                        design_.backdropFit, text(design_.backdropDescription));
     successPicture_ = makeBox("Image2",
-                              QRect(spec_.successPicture.left, spec_.successPicture.top,
+                              QRect(design_.successPicture.left, design_.successPicture.top,
                                     catalogue::kSuccessPictureWidth, catalogue::kSuccessPictureHeight),
                               pictures::kSuccessPicture, catalogue::Fit::Stretch, pictures::kSuccessDescription);
     consolationPicture_ = makeBox("Image3",
-                                  QRect(spec_.consolationPicture.left, spec_.consolationPicture.top,
+                                  QRect(design_.consolationPicture.left, design_.consolationPicture.top,
                                         catalogue::kConsolationPictureWidth,
                                         catalogue::kConsolationPictureHeight),
                                   pictures::kConsolationPicture, catalogue::Fit::Stretch,
@@ -269,7 +269,7 @@ QWidget *SheetWindow::control(catalogue::TabStop stop)
 void SheetWindow::applyTabOrder()
 {
     QWidget *previous = nullptr;
-    for (const catalogue::TabStop &stop : spec_.tabOrder) {
+    for (const catalogue::TabStop &stop : design_.tabOrder) {
         QWidget *next = control(stop);
         if (previous)
             QWidget::setTabOrder(previous, next);
@@ -279,7 +279,7 @@ void SheetWindow::applyTabOrder()
 
 void SheetWindow::placeWindow()
 {
-    const catalogue::Rect &f = spec_.frame;
+    const catalogue::Rect &f = design_.frame;
     new OuterFrameKeeper(this, QRect(f.left, f.top, f.width, f.height));
 }
 
@@ -296,7 +296,7 @@ void SheetWindow::Button1Click()
     // Only the exact digit counts: no trimming, no case folding, no reading as a number.
     int score = 3;
     for (int i = 0; i < catalogue::kRowCount; ++i)
-        if (answers_[i]->text() == text(spec_.rows[i].answer))
+        if (answers_[i]->text() == text(design_.rows[i].answer))
             ++score;
     score_->setText(QString::number(score));
 

@@ -40,10 +40,10 @@ public:
     enum class Build { Now, Deferred };
 
     // Pictures come from `pictures`, which must outlive the window.
-    SheetWindow(const catalogue::SheetSpec &spec, pictures::PictureStore &pictures, Build when = Build::Now,
+    SheetWindow(const catalogue::SheetSpec &design, pictures::PictureStore &pictures, Build when = Build::Now,
                 QWidget *parent = nullptr);
-    explicit SheetWindow(const catalogue::SheetSpec &spec, QWidget *parent = nullptr)
-        : SheetWindow(spec, pictures::PictureStore::shared(), Build::Now, parent)
+    explicit SheetWindow(const catalogue::SheetSpec &design, QWidget *parent = nullptr)
+        : SheetWindow(design, pictures::PictureStore::shared(), Build::Now, parent)
     {
     }
 
@@ -51,7 +51,7 @@ public:
     bool isBuilt() const { return built_; }
     void setVisible(bool visible) override;
 
-    const catalogue::SheetSpec &spec() const { return spec_; }
+    const catalogue::SheetSpec &design() const { return design_; }
 
     // Makes the sheet visible, un-minimised and in front of the program's other windows.
     void showInFront();
@@ -102,7 +102,7 @@ private:
     void applyTabOrder();
     void placeWindow();
 
-    const catalogue::SheetSpec &spec_;
+    const catalogue::SheetSpec &design_;
     pictures::PictureStore &pictures_;
     QScrollArea *scrollArea_ = nullptr;
     SheetCanvas *canvas_ = nullptr;

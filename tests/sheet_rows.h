@@ -9,11 +9,11 @@
 inline void addOneRowPerSheet()
 {
     QTest::addColumn<int>("divisor");
-    for (const catalogue::SheetSpec &spec : catalogue::SheetCatalogue)
-        QTest::addRow(":%d", spec.divisor) << spec.divisor;
+    for (const catalogue::SheetSpec &design : catalogue::SheetCatalogue)
+        QTest::addRow(":%d", design.divisor) << design.divisor;
 }
 
-inline const catalogue::SheetSpec &specFor(int divisor)
+inline const catalogue::SheetSpec &designFor(int divisor)
 {
     return catalogue::SheetCatalogue.at(std::size_t(divisor - 2));
 }

@@ -43,7 +43,7 @@ private slots:
     {
         QFETCH(int, divisor);
         QFETCH(QStringList, problems);
-        SheetWindow sheet(specFor(divisor));
+        SheetWindow sheet(designFor(divisor));
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
 
@@ -82,7 +82,7 @@ private slots:
     // is checked over AT-SPI by accessibility_atspi.py).
     void theVerdictReachesTheAccessibleTree()
     {
-        SheetWindow sheet(specFor(3));
+        SheetWindow sheet(designFor(3));
         sheet.show();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
         sheet.checkButton()->setFocus();

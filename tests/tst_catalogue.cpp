@@ -34,12 +34,12 @@ private slots:
 
     void everyAnswerTimesTheDivisorIsTheDividend()
     {
-        for (const SheetSpec &spec : SheetCatalogue)
-            for (const ProblemRow &row : spec.rows) {
+        for (const SheetSpec &design : SheetCatalogue)
+            for (const ProblemRow &row : design.rows) {
                 bool ok = false;
                 const int answer = text(row.answer).toInt(&ok);
                 QVERIFY(ok && row.answer.size() == 1);
-                QCOMPARE(answer * spec.divisor, text(row.dividend).toInt());
+                QCOMPARE(answer * design.divisor, text(row.dividend).toInt());
             }
     }
 
@@ -63,9 +63,9 @@ private slots:
         QFETCH(int, divisor);
         QFETCH(QString, dividends);
         QFETCH(QString, answers);
-        const SheetSpec &spec = SheetCatalogue[divisor - 2];
+        const SheetSpec &design = SheetCatalogue[divisor - 2];
         QStringList shownDividends, expectedAnswers;
-        for (const ProblemRow &row : spec.rows) {
+        for (const ProblemRow &row : design.rows) {
             shownDividends << text(row.dividend);
             expectedAnswers << text(row.answer);
         }
@@ -122,9 +122,9 @@ private slots:
         QCOMPARE(nine.checkButtonWidth, 113);
         QCOMPARE(nine.consolationLabel.top, 472);
         QVERIFY(!nine.checkCaption);
-        for (const SheetSpec &spec : SheetCatalogue)
-            if (spec.divisor != 8)
-                QCOMPARE(spec.backdropFit, Fit::Stretch);
+        for (const SheetSpec &design : SheetCatalogue)
+            if (design.divisor != 8)
+                QCOMPARE(design.backdropFit, Fit::Stretch);
     }
 
     void tabOrderParsesRangesAndSingles()

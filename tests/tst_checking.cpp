@@ -23,7 +23,7 @@ const QString kConsolation = QStringLiteral("Эх...Нужно подучить,
 
 QString answerFor(const SheetWindow &window, int row)
 {
-    const auto &answer = window.spec().rows[row - 1].answer;
+    const auto &answer = window.design().rows[row - 1].answer;
     return QStringView(answer.data(), qsizetype(answer.size())).toString();
 }
 
@@ -75,7 +75,7 @@ class CheckingTest : public QObject {
 
     SheetWindow &openSheet(int divisor)
     {
-        window = std::make_unique<SheetWindow>(specFor(divisor));
+        window = std::make_unique<SheetWindow>(designFor(divisor));
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             qFatal("sheet did not become active");

@@ -44,7 +44,7 @@ private slots:
                 for (int row = 1; row <= 8; ++row) {
                     if ((row % 2 == 0) == (pass == 0)) // odd rows first, then the even ones
                         continue;
-                    const auto &answer = sheet->spec().rows[row - 1].answer;
+                    const auto &answer = sheet->design().rows[row - 1].answer;
                     QTest::mouseClick(sheet->answerField(row), Qt::LeftButton);
                     QTest::keyClick(sheet->answerField(row), char(answer[0]));
                 }

@@ -45,11 +45,11 @@ private slots:
         QFETCH(bool, detailToGain);
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
         pictures::PictureStore store;
-        sheet::SheetWindow sheet(specFor(divisor), store);
+        sheet::SheetWindow sheet(designFor(divisor), store);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         QCOMPARE(sheet.answerField(1)->geometry().topLeft(),
-                 QPoint(specFor(divisor).answerColumn.left, specFor(divisor).firstRowTop)); // logical layout
+                 QPoint(designFor(divisor).answerColumn.left, designFor(divisor).firstRowTop)); // logical layout
 
         const QPixmap shot = sheet.backdrop()->grab();
         QCOMPARE(shot.devicePixelRatio(), 2.0);
@@ -57,8 +57,8 @@ private slots:
         QCOMPARE(shot.size(), device);
 
         const QImage &full = store.image(sheet.backdrop()->pictureName());
-        const QImage sharp = pictures::fitPicture(full, specFor(divisor).backdropFit, device, 2);
-        const QImage soft = pictures::fitPicture(full, specFor(divisor).backdropFit, sheet.backdrop()->size(), 1)
+        const QImage sharp = pictures::fitPicture(full, designFor(divisor).backdropFit, device, 2);
+        const QImage soft = pictures::fitPicture(full, designFor(divisor).backdropFit, sheet.backdrop()->size(), 1)
                                 .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage shown = shot.toImage().convertToFormat(QImage::Format_RGB32);
         const double fromFull = meanDifference(shown, sharp.convertToFormat(QImage::Format_RGB32));

@@ -23,7 +23,7 @@ namespace {
 
 QString expectedAnswer(SheetWindow &sheet, int row)
 {
-    const auto &answer = sheet.spec().rows[row - 1].answer;
+    const auto &answer = sheet.design().rows[row - 1].answer;
     return QStringView(answer.data(), qsizetype(answer.size())).toString();
 }
 
@@ -110,7 +110,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(bool, paste);
-        SheetWindow sheet(specFor(divisor));
+        SheetWindow sheet(designFor(divisor));
         sheet.show();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
 

@@ -200,7 +200,7 @@ private slots:
     {
         QFETCH(int, divisor);
         PictureStore store;
-        sheet::SheetWindow window(specFor(divisor), store);
+        sheet::SheetWindow window(designFor(divisor), store);
         const QImage shown = window.canvas()->grab().toImage();
         const QRect box = window.backdrop()->geometry();
         const QImage &source = store.image(window.backdrop()->pictureName());
@@ -219,7 +219,7 @@ private slots:
     void theDivisorEightBackdropIsClippedNotScaled()
     {
         PictureStore store;
-        sheet::SheetWindow window(specFor(8), store);
+        sheet::SheetWindow window(designFor(8), store);
         const QImage shown = window.canvas()->grab().toImage();
         const QRect box = window.backdrop()->geometry();
         QCOMPARE(box.size(), QSize(497, 321));

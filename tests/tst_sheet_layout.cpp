@@ -44,49 +44,49 @@ private slots:
     void controlsStandWhereTheCatalogueSays()
     {
         QFETCH(int, divisor);
-        const SheetSpec &spec = specFor(divisor);
-        SheetWindow window(spec);
+        const SheetSpec &design = designFor(divisor);
+        SheetWindow window(design);
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Form%1").arg(divisor - 1));
-        QCOMPARE(window.titleLabel()->pos(), QPoint(spec.titlePos.left, spec.titlePos.top));
+        QCOMPARE(window.titleLabel()->pos(), QPoint(design.titlePos.left, design.titlePos.top));
         for (int row = 1; row <= kRowCount; ++row) {
-            const int top = spec.firstRowTop + 32 * (row - 1);
+            const int top = design.firstRowTop + 32 * (row - 1);
             QCOMPARE(window.dividendField(row)->geometry(),
-                     QRect(spec.dividendColumn.left, top, spec.dividendColumn.width, 21));
+                     QRect(design.dividendColumn.left, top, design.dividendColumn.width, 21));
             QCOMPARE(window.divisorField(row)->geometry(),
-                     QRect(spec.divisorColumn.left, top, spec.divisorColumn.width, 21));
+                     QRect(design.divisorColumn.left, top, design.divisorColumn.width, 21));
             QCOMPARE(window.answerField(row)->geometry(),
-                     QRect(spec.answerColumn.left, top, spec.answerColumn.width, 21));
+                     QRect(design.answerColumn.left, top, design.answerColumn.width, 21));
             auto *division = window.canvas()->findChild<QLabel *>(QStringLiteral("Label%1").arg(1 + row));
             auto *equals = window.canvas()->findChild<QLabel *>(QStringLiteral("Label%1").arg(9 + row));
             QCOMPARE(division->text(), QStringLiteral(":"));
-            QCOMPARE(division->pos(), QPoint(spec.divisionSignLeft, top));
+            QCOMPARE(division->pos(), QPoint(design.divisionSignLeft, top));
             QCOMPARE(equals->text(), QStringLiteral("="));
-            QCOMPARE(equals->pos(), QPoint(spec.equalsSignLeft, top));
+            QCOMPARE(equals->pos(), QPoint(design.equalsSignLeft, top));
         }
-        QCOMPARE(window.scoreField()->geometry(), rect(spec.scoreField, spec.scoreFieldWidth, 21));
-        QCOMPARE(window.checkButton()->geometry(), rect(spec.checkButton, spec.checkButtonWidth, 25));
-        QCOMPARE(window.clearButton()->geometry(), rect(spec.clearButton, 97, 25));
-        if (spec.backButton)
-            QCOMPARE(window.backButton()->geometry(), rect(*spec.backButton, 75, 25));
-        QCOMPARE(window.successLabel()->pos(), QPoint(spec.successLabel.left, spec.successLabel.top));
+        QCOMPARE(window.scoreField()->geometry(), rect(design.scoreField, design.scoreFieldWidth, 21));
+        QCOMPARE(window.checkButton()->geometry(), rect(design.checkButton, design.checkButtonWidth, 25));
+        QCOMPARE(window.clearButton()->geometry(), rect(design.clearButton, 97, 25));
+        if (design.backButton)
+            QCOMPARE(window.backButton()->geometry(), rect(*design.backButton, 75, 25));
+        QCOMPARE(window.successLabel()->pos(), QPoint(design.successLabel.left, design.successLabel.top));
         QCOMPARE(window.consolationLabel()->pos(),
-                 QPoint(spec.consolationLabel.left, spec.consolationLabel.top));
+                 QPoint(design.consolationLabel.left, design.consolationLabel.top));
         QCOMPARE(window.backdrop()->geometry(),
-                 QRect(spec.backdrop.left, spec.backdrop.top, spec.backdrop.width, spec.backdrop.height));
-        QCOMPARE(window.successPicture()->geometry(), rect(spec.successPicture, 241, 193));
-        QCOMPARE(window.consolationPicture()->geometry(), rect(spec.consolationPicture, 233, 193));
+                 QRect(design.backdrop.left, design.backdrop.top, design.backdrop.width, design.backdrop.height));
+        QCOMPARE(window.successPicture()->geometry(), rect(design.successPicture, 241, 193));
+        QCOMPARE(window.consolationPicture()->geometry(), rect(design.consolationPicture, 233, 193));
     }
 
     void namesTextsAndInitialState_data() { addOneRowPerSheet(); }
     void namesTextsAndInitialState()
     {
         QFETCH(int, divisor);
-        const SheetSpec &spec = specFor(divisor);
-        SheetWindow window(spec);
+        const SheetSpec &design = designFor(divisor);
+        SheetWindow window(design);
 
         QCOMPARE(window.titleLabel()->objectName(), QStringLiteral("Label1"));
-        QCOMPARE(window.titleLabel()->text(), QStringView(spec.title.data(), qsizetype(spec.title.size())));
+        QCOMPARE(window.titleLabel()->text(), QStringView(design.title.data(), qsizetype(design.title.size())));
         QCOMPARE(window.scoreField()->objectName(), QStringLiteral("Edit25"));
         QCOMPARE(window.checkButton()->objectName(), QStringLiteral("Button1"));
         QCOMPARE(window.checkButton()->text(), QStringLiteral("Проверить"));
@@ -105,8 +105,8 @@ private slots:
 
         for (int row = 1; row <= kRowCount; ++row) {
             QCOMPARE(window.dividendField(row)->text(),
-                     QStringView(spec.rows[row - 1].dividend.data(),
-                                 qsizetype(spec.rows[row - 1].dividend.size())));
+                     QStringView(design.rows[row - 1].dividend.data(),
+                                 qsizetype(design.rows[row - 1].dividend.size())));
             QCOMPARE(window.divisorField(row)->text(), QString::number(divisor));
             QVERIFY(window.answerField(row)->text().isEmpty());
         }
@@ -123,8 +123,8 @@ private slots:
     void fontsAndColours()
     {
         QFETCH(int, divisor);
-        const SheetSpec &spec = specFor(divisor);
-        SheetWindow window(spec);
+        const SheetSpec &design = designFor(divisor);
+        SheetWindow window(design);
 
         struct Expected {
             QWidget *widget;
@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(info.italic(), e.italic);
         }
 
-        const QColor sheetColour = colour(spec.background);
+        const QColor sheetColour = colour(design.background);
         QCOMPARE(window.canvas()->palette().color(QPalette::Window), sheetColour);
         for (QLabel *label : {static_cast<QLabel *>(window.titleLabel()), division, equals,
                               static_cast<QLabel *>(window.successLabel())}) {
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(window.successLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
         const QColor windowText = QApplication::palette().color(QPalette::WindowText);
         const QColor caption = window.checkButton()->palette().color(QPalette::ButtonText);
-        QCOMPARE(caption, spec.checkCaption ? colour(*spec.checkCaption) : windowText);
+        QCOMPARE(caption, design.checkCaption ? colour(*design.checkCaption) : windowText);
         QCOMPARE(window.clearButton()->palette().color(QPalette::ButtonText), windowText);
     }
 
@@ -179,7 +179,7 @@ private slots:
     void labelsAndPicturesStackInOrder()
     {
         QFETCH(int, divisor);
-        SheetWindow window(specFor(divisor));
+        SheetWindow window(designFor(divisor));
         QWidget *canvas = window.canvas();
         auto label = [canvas](int n) { return canvas->findChild<QWidget *>(QStringLiteral("Label%1").arg(n)); };
 
@@ -200,7 +200,7 @@ private slots:
 
     void labelGrowsToTheRightWithItsText()
     {
-        SheetWindow window(specFor(2));
+        SheetWindow window(designFor(2));
         sheet::SheetLabel *label = window.successLabel();
         const QPoint corner = label->pos();
         const int emptyWidth = label->width();
@@ -212,7 +212,7 @@ private slots:
 
     void fieldsTakeAnythingAndSelectAllOnTab()
     {
-        SheetWindow window(specFor(3));
+        SheetWindow window(designFor(3));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         for (int row = 1; row <= kRowCount; ++row) {
@@ -240,7 +240,7 @@ private slots:
     void buttonsPressOnSpaceAndEnterButAreNeverDefault()
     {
         QFETCH(int, key);
-        SheetWindow window(specFor(4));
+        SheetWindow window(designFor(4));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         for (QPushButton *button : {static_cast<QPushButton *>(window.checkButton()),
@@ -263,7 +263,7 @@ private slots:
 
     void scrollBarsAppearOnlyWhenTheWindowIsTooSmall()
     {
-        SheetWindow window(specFor(9));
+        SheetWindow window(designFor(9));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *scrollArea = window.findChild<QScrollArea *>();

@@ -41,7 +41,7 @@ private slots:
         for (const auto &sheet : windows) {
             sheet->titleTimer()->stop(); // the day's ticks come from this test
             sheet->ensureBuilt();
-            initial[sheet->spec().divisor] = sheet->titleLabel()->text();
+            initial[sheet->design().divisor] = sheet->titleLabel()->text();
         }
 
         const int warmUp = 1000; // let caches of text layout settle first
@@ -61,7 +61,7 @@ private slots:
         const qint64 after = residentKiB();
 
         for (const auto &sheet : windows) {
-            const QString title = initial[sheet->spec().divisor];
+            const QString title = initial[sheet->design().divisor];
             const qsizetype shift = kTicksPerDay % title.size();
             QCOMPARE(sheet->titleLabel()->text(), title.mid(shift) + title.left(shift));
         }

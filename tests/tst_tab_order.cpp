@@ -60,7 +60,7 @@ private slots:
     {
         QFETCH(int, divisor);
         QFETCH(QStringList, order);
-        sheet::SheetWindow window(specFor(divisor));
+        sheet::SheetWindow window(designFor(divisor));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
 

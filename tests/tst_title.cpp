@@ -52,12 +52,12 @@ private slots:
 
     void oneTickMovesTheFirstLetterToTheEnd()
     {
-        SheetWindow three(specFor(3));
+        SheetWindow three(designFor(3));
         three.Timer1Timer();
         QCOMPARE(three.titleLabel()->text(), QStringLiteral("аблица деленияТ"));
         QCOMPARE(three.titleLabel()->size(), three.titleLabel()->sizeHint()); // re-sized to the text
 
-        SheetWindow two(specFor(2));
+        SheetWindow two(designFor(2));
         two.Timer1Timer();
         QCOMPARE(two.titleLabel()->text(),
                  QStringLiteral("аблица деления") + QString(37, QLatin1Char(' ')) + QStringLiteral("Т"));
@@ -76,7 +76,7 @@ private slots:
     {
         QFETCH(int, divisor);
         QFETCH(int, cycle);
-        SheetWindow sheet(specFor(divisor));
+        SheetWindow sheet(designFor(divisor));
         const QString initial = sheet.titleLabel()->text();
         for (int tick = 1; tick <= cycle; ++tick) {
             sheet.Timer1Timer();
