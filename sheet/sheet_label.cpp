@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sheet_label.h"
 
-#include <QAccessible>
-
 namespace sheet {
 
 SheetLabel::SheetLabel(const QString &text, QWidget *parent)
@@ -20,13 +18,6 @@ void SheetLabel::setTextAndFit(const QString &text)
 {
     setText(text);
     adjustSize();
-}
-
-void SheetLabel::announce(const QString &text)
-{
-    setTextAndFit(text);
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
 }
 
 } // namespace sheet

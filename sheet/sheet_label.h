@@ -16,10 +16,6 @@ public:
 
     // Sets the text and re-sizes the label to it, keeping its top-left corner.
     void setTextAndFit(const QString &text);
-
-    // The same, and has screen readers speak the new text at once, wherever the
-    // keyboard focus is (a verdict the child should hear without looking for it).
-    void announce(const QString &text);
 };
 
 } // namespace sheet

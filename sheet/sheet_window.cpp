@@ -4,11 +4,14 @@
 #include "catalogue/pictures/picture_store.h"
 #include "outer_frame.h"
 #include "picture_box.h"
+#include "quiet_accessibility.h"
 #include "sheet_button.h"
 #include "sheet_canvas.h"
 #include "sheet_fonts.h"
 #include "sheet_label.h"
+#include "spoken_words.h"
 #include "title_ticker.h"
+#include "verdict_announcer.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -57,6 +60,7 @@ SheetWindow::SheetWindow(const catalogue::SheetSpec &design, pictures::PictureSt
     , design_(design)
     , pictures_(pictures)
 {
+    const QuietAccessibility quiet; // the window is hidden until shown
     setObjectName(text(design.windowName));
     setWindowTitle(text(design.windowName));
 
@@ -90,6 +94,7 @@ void SheetWindow::ensureBuilt()
     if (built_)
         return;
     built_ = true;
+    const QuietAccessibility quiet; // a hidden sheet tells a screen reader nothing
     buildRows();
     buildLowerArea();
     buildPictures();
@@ -116,6 +121,9 @@ void SheetWindow::buildTitle()
 {
     title_ = new SheetLabel(text(design_.title), canvas_);
     title_->setObjectName(QStringLiteral("Label1"));
+    // Read as the words, not as the ticker's current rotation; a fixed name also
+    // keeps each tick from sending a name change to the screen reader.
+    title_->setAccessibleName(text(design_.title).trimmed());
     title_->setFont(makeFont(design_.titleFont == catalogue::TitleFont::Palatino21 ? kPalatinoTitleFont
                                                                                 : kTimesTitleFont));
     setTextColour(title_, QPalette::WindowText, Qt::red);
@@ -151,10 +159,10 @@ void SheetWindow::buildRows()
         divisors_[i] = makeField(divisorText, design_.divisorColumn, top, 9 + i);
         answers_[i] = makeField(QString(), design_.answerColumn, top, 17 + i);
         // A screen reader names each field by its part in the row; the answer field
-        // by the whole problem, so the child hears what to work out.
+        // by the whole problem in words, so the child hears what to work out.
         dividends_[i]->setAccessibleName(QStringLiteral("Делимое, строка %1").arg(i + 1));
         divisors_[i]->setAccessibleName(QStringLiteral("Делитель, строка %1").arg(i + 1));
-        answers_[i]->setAccessibleName(QStringLiteral("%1 : %2 =").arg(dividend, divisorText));
+        answers_[i]->setAccessibleName(problemInWords(dividend, divisorText));
         answers_[i]->setAccessibleDescription(QStringLiteral("Ответ, строка %1").arg(i + 1));
         divisionSigns_[i] = makeSign(QStringLiteral(":"), kDivisionSignFont, Qt::black,
                                      design_.divisionSignLeft, top, 2 + i);
@@ -209,6 +217,7 @@ void SheetWindow::buildLowerArea()
     };
     successMessage_ = makeMessage("Label18", design_.successLabel);
     consolationMessage_ = makeMessage("Label19", design_.consolationLabel);
+    announcer_ = new VerdictAnnouncer(canvas_);
 }
 
 void SheetWindow::buildPictures()
@@ -303,11 +312,10 @@ void SheetWindow::Button1Click()
     // The verdict only ever adds: a message or picture from an earlier check stays
     // until the sheet is cleared.
     const bool perfect = score_->text() == kPerfectScore;
-    if (perfect)
-        successMessage_->announce(kSuccessMessage);
-    else
-        consolationMessage_->announce(kConsolationMessage);
+    const QString &message = perfect ? kSuccessMessage : kConsolationMessage;
+    (perfect ? successMessage_ : consolationMessage_)->setTextAndFit(message);
     (perfect ? successPicture_ : consolationPicture_)->show();
+    announcer_->announce(verdictInWords(score, message));
 }
 
 void SheetWindow::Button2Click()

@@ -28,6 +28,7 @@ namespace sheet {
 class PictureBox;
 class SheetCanvas;
 class SheetLabel;
+class VerdictAnnouncer;
 
 class SheetWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +67,7 @@ public:
     QPushButton *backButton() { return built().back_; } // null on the main sheet
     SheetLabel *successLabel() { return built().successMessage_; }
     SheetLabel *consolationLabel() { return built().consolationMessage_; }
+    VerdictAnnouncer *announcer() { return built().announcer_; }
     PictureBox *backdrop() { return built().backdrop_; }
     PictureBox *successPicture() { return built().successPicture_; }
     PictureBox *consolationPicture() { return built().consolationPicture_; }
@@ -118,6 +120,7 @@ private:
     QPushButton *back_ = nullptr;
     SheetLabel *successMessage_ = nullptr;
     SheetLabel *consolationMessage_ = nullptr;
+    VerdictAnnouncer *announcer_ = nullptr;
     PictureBox *backdrop_ = nullptr;
     PictureBox *successPicture_ = nullptr;
     PictureBox *consolationPicture_ = nullptr;

@@ -41,8 +41,7 @@ SETTLE_WAIT = 5.0    # then seconds to let the tree fill before judging it
 OVERALL = 45         # hard limit on the inner run, seconds (CTest TIMEOUT: 90)
 
 FRAME_NAME = "Form1"
-ANSWER_NAMES = ["12 : 2 =", "4 : 2 =", "10 : 2 =", "18 : 2 =",
-                "14 : 2 =", "8 : 2 =", "16 : 2 =", "6 : 2 =", ]
+ANSWER_NAMES = ["%d разделить на 2" % dividend for dividend in (12, 4, 10, 18, 14, 8, 16, 6)]
 DIVIDEND_NAMES = ["Делимое, строка %d" % i for i in range(1, 9)]
 DIVISOR_NAMES = ["Делитель, строка %d" % i for i in range(1, 9)]
 SCORE_NAME = "Баллы"

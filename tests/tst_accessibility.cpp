@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader gets through Qt's accessibility interface: a Russian
-// name for every control a child uses, descriptions of the pictures, and the
-// verdict announced the moment it appears.
+// name for every control a child uses, problems and scores in words,
+// descriptions of the pictures, and the verdict announced at every check.
 #include "sheet_rows.h"
 
 #include "sheet/picture_box.h"
 #include "sheet/sheet_label.h"
 #include "sheet/sheet_window.h"
+#include "sheet/spoken_words.h"
+#include "sheet/verdict_announcer.h"
+#include "typing.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -33,11 +36,13 @@ private slots:
         QTest::addColumn<int>("divisor");
         QTest::addColumn<QStringList>("problems");
         QTest::newRow(":2") << 2
-                            << QStringList{"12 : 2 =", "4 : 2 =", "10 : 2 =", "18 : 2 =",
-                                           "14 : 2 =", "8 : 2 =", "16 : 2 =", "6 : 2 ="};
+                            << QStringList{"12 разделить на 2", "4 разделить на 2", "10 разделить на 2",
+                                           "18 разделить на 2", "14 разделить на 2", "8 разделить на 2",
+                                           "16 разделить на 2", "6 разделить на 2"};
         QTest::newRow(":7") << 7
-                            << QStringList{"49 : 7 =", "14 : 7 =", "35 : 7 =", "21 : 7 =",
-                                           "63 : 7 =", "56 : 7 =", "28 : 7 =", "42 : 7 ="};
+                            << QStringList{"49 разделить на 7", "14 разделить на 7", "35 разделить на 7",
+                                           "21 разделить на 7", "63 разделить на 7", "56 разделить на 7",
+                                           "28 разделить на 7", "42 разделить на 7"};
     }
     void everyControlHasARussianName()
     {
@@ -51,6 +56,7 @@ private slots:
             QAccessibleInterface *answer = accessible(sheet.answerField(row));
             QCOMPARE(answer->role(), QAccessible::EditableText);
             QCOMPARE(answer->text(QAccessible::Name), problems[row - 1]);
+            QCOMPARE(answer->text(QAccessible::Description), QStringLiteral("Ответ, строка %1").arg(row));
             QCOMPARE(accessible(sheet.dividendField(row))->text(QAccessible::Name),
                      QStringLiteral("Делимое, строка %1").arg(row));
             QCOMPARE(accessible(sheet.divisorField(row))->text(QAccessible::Name),
@@ -67,7 +73,9 @@ private slots:
             QCOMPARE(face->text(QAccessible::Name), button->text()); // what the child sees
             QVERIFY(!face->text(QAccessible::Description).isEmpty());
         }
-        QCOMPARE(accessible(sheet.titleLabel())->text(QAccessible::Name), sheet.titleLabel()->text());
+        // The title is named by its words, however far the ticker has turned it.
+        sheet.Timer1Timer();
+        QCOMPARE(accessible(sheet.titleLabel())->text(QAccessible::Name), QStringLiteral("Таблица деления"));
 
         QAccessibleInterface *backdrop = accessible(sheet.backdrop());
         QCOMPARE(backdrop->role(), QAccessible::Graphic);
@@ -77,22 +85,64 @@ private slots:
         QVERIFY(accessible(sheet.consolationPicture())->text(QAccessible::Description).contains("Грустный"));
     }
 
-    // The verdict is in the accessible tree the moment it appears, while the focus
-    // stays where the child left it (announcing it to a listening screen reader
-    // is checked over AT-SPI by accessibility_atspi.py).
-    void theVerdictReachesTheAccessibleTree()
+    void scoresAreSpokenWithTheirNoun_data()
     {
-        SheetWindow sheet(designFor(3));
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("words");
+        const std::pair<int, const char *> rows[] = {
+            {1, "1 балл"},     {2, "2 балла"},    {3, "3 балла"},     {4, "4 балла"},     {5, "5 баллов"},
+            {10, "10 баллов"}, {11, "11 баллов"}, {12, "12 баллов"},  {14, "14 баллов"},  {21, "21 балл"},
+            {22, "22 балла"},  {25, "25 баллов"}, {111, "111 баллов"}, {112, "112 баллов"}, {0, "0 баллов"},
+        };
+        for (const auto &[score, words] : rows)
+            QTest::addRow("%d", score) << score << QString::fromUtf8(words);
+    }
+    void scoresAreSpokenWithTheirNoun()
+    {
+        QFETCH(int, score);
+        QFETCH(QString, words);
+        QCOMPARE(sheet::scoreInWords(score), words);
+    }
+
+    // Every check speaks its score and the message it has just shown, through a
+    // channel of its own, while the focus stays where the child left it and the
+    // labels keep exactly the texts on the screen.
+    void everyCheckAnnouncesItsScoreAndVerdict_data()
+    {
+        QTest::addColumn<int>("divisor");
+        QTest::addColumn<int>("correctRows");
+        QTest::addColumn<QString>("spoken");
+        const QString consolation = QStringLiteral("Эх...Нужно подучить, не расстраивайся!");
+        const QString success = QStringLiteral("Поздравляю! Отличный результат!");
+        QTest::newRow(":2 none right") << 2 << 0 << "3 балла. " + consolation;
+        QTest::newRow(":2 one right") << 2 << 1 << "4 балла. " + consolation;
+        QTest::newRow(":5 seven right") << 5 << 7 << "10 баллов. " + consolation;
+        QTest::newRow(":9 all right") << 9 << 8 << "11 баллов. " + success;
+    }
+    void everyCheckAnnouncesItsScoreAndVerdict()
+    {
+        QFETCH(int, divisor);
+        QFETCH(int, correctRows);
+        QFETCH(QString, spoken);
+        SheetWindow sheet(designFor(divisor));
         sheet.show();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        for (int row = 1; row <= correctRows; ++row)
+            typeText(sheet.answerField(row), QString::fromUtf16(sheet.design().rows[row - 1].answer.data(), 1));
         sheet.checkButton()->setFocus();
         QTest::keyClick(sheet.checkButton(), Qt::Key_Space);
 
-        QAccessibleInterface *message = accessible(sheet.consolationLabel());
-        QCOMPARE(message->text(QAccessible::Name), QStringLiteral("Эх...Нужно подучить, не расстраивайся!"));
-        QVERIFY(!message->state().invisible);
-        QVERIFY(accessible(sheet.consolationPicture())->text(QAccessible::Description).contains("Грустный"));
+        QAccessibleInterface *announcer = accessible(sheet.announcer());
+        QCOMPARE(announcer->role(), QAccessible::Notification);
+        QCOMPARE(announcer->text(QAccessible::Name), spoken);
         QCOMPARE(QApplication::focusWidget(), sheet.checkButton());
+        const bool perfect = correctRows == 8;
+        sheet::SheetLabel *shown = perfect ? sheet.successLabel() : sheet.consolationLabel();
+        QCOMPARE(accessible(shown)->text(QAccessible::Name), spoken.mid(spoken.indexOf(". ") + 2));
+        QVERIFY(!accessible(shown)->state().invisible);
+        // The announcer takes no room and no clicks: nothing on the sheet shows it.
+        QVERIFY(sheet.announcer()->size().isEmpty());
+        QCOMPARE(sheet.announcer()->focusPolicy(), Qt::NoFocus);
     }
 };
 
