@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Reads the main sheet through AT-SPI, from outside the program, as a screen
-reader would, and fails unless the controls carry their accessible names.
+reader would, and fails unless the controls carry their accessible names. It
+also listens to every accessibility event the program sends, as a screen
+reader does, and fails if a hidden sheet sends any, or if the settled main
+sheet keeps sending them (a ticking title must not reach a screen reader).
 
 Usage: accessibility_atspi.py PROGRAM
 
@@ -38,6 +41,9 @@ XVFB_MARK = "DIVISION_TABLE_ATSPI_UNDER_XVFB"   # set by the re-run under our ow
 TOKEN_VAR = "DIVISION_TABLE_ATSPI_RUN"          # marks every process this run starts
 APP_WAIT = 20.0      # seconds to wait for the program's "Form1" frame to appear
 SETTLE_WAIT = 5.0    # then seconds to let the tree fill before judging it
+CALM_WAIT = 1.5      # start-up is over once no event has come for this long ...
+CALM_LIMIT = 8.0     # ... or this long after the names were judged
+TICK_WATCH = 3.5     # seconds of titles ticking in which no event may come
 OVERALL = 45         # hard limit on the inner run, seconds (CTest TIMEOUT: 90)
 
 FRAME_NAME = "Form1"
@@ -404,7 +410,75 @@ def listing(nodes):
     return "\n".join(lines)
 
 
-def inspect(run):
+class EventLog:
+    """Every accessibility event on the bus, with the name of the window its
+    source lies in, as a screen reader listening to everything would get it."""
+
+    def __init__(self, pyatspi):
+        self.pyatspi = pyatspi
+        self.events = []    # (monotonic time, event type, window name)
+        pyatspi.Registry.registerEventListener(self.record, "object:", "window:", "focus:")
+
+    def record(self, event):
+        self.events.append((time.monotonic(), str(event.type), self.window_of(event.source)))
+
+    def window_of(self, node):
+        pyatspi = self.pyatspi
+        for _ in range(40):
+            if node is None:
+                return "?"
+            role = safe(node.getRole)
+            if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG):
+                return safe(lambda: node.name, "?") or "?"
+            if role == pyatspi.ROLE_APPLICATION:
+                return "(application)"
+            node = safe(lambda: node.parent)
+        return "?"
+
+    def since(self, moment):
+        return [e for e in self.events if e[0] >= moment]
+
+    def wait_for_calm(self):
+        """Pumps events until none has come for CALM_WAIT seconds (or CALM_LIMIT passed)."""
+        limit = time.monotonic() + CALM_LIMIT
+        while time.monotonic() < limit:
+            pump_events()
+            last = self.events[-1][0] if self.events else 0
+            if time.monotonic() - last >= CALM_WAIT:
+                return
+            time.sleep(0.1)
+
+    @staticmethod
+    def summary(events):
+        counts = {}
+        for _moment, kind, window in events:
+            key = "%s from %s" % (kind, window)
+            counts[key] = counts.get(key, 0) + 1
+        return "\n".join("  %4d  %s" % (n, key) for key, n in sorted(counts.items(), key=lambda kv: -kv[1]))
+
+
+def judge_events(log):
+    """Start-up events from hidden sheets, and events while the titles tick."""
+    log.wait_for_calm()
+    startup = list(log.events)
+    print("start-up sent %d accessibility events:\n%s" % (len(startup), EventLog.summary(startup) or "  none"))
+    watch_from = time.monotonic()
+    while time.monotonic() - watch_from < TICK_WATCH:
+        pump_events()
+        time.sleep(0.1)
+    ticking = log.since(watch_from)
+    problems = []
+    hidden = [e for e in log.events if e[2] not in (FRAME_NAME, "(application)", "?")]
+    if hidden:
+        problems.append("%d events came from windows that are not showing:\n%s"
+                        % (len(hidden), EventLog.summary(hidden)))
+    if ticking:
+        problems.append("%d events came in %.1f s of a settled sheet whose titles only tick:\n%s"
+                        % (len(ticking), TICK_WATCH, EventLog.summary(ticking)))
+    return problems
+
+
+def inspect(run, log):
     import pyatspi
 
     deadline = time.monotonic() + APP_WAIT
@@ -456,6 +530,13 @@ def inspect(run):
           "(with a description) are all exposed by name over AT-SPI"
           % (len(ANSWER_NAMES), len(DIVIDEND_NAMES), len(DIVISOR_NAMES), SCORE_NAME,
              " and ".join(repr(b) for b in BUTTON_NAMES), PICTURE_NAME))
+
+    problems = judge_events(log)
+    if problems:
+        for problem in problems:
+            print("FAIL: " + problem)
+        return 1
+    print("PASS: no event from a hidden sheet, none in %.1f s of ticking titles" % TICK_WATCH)
     return 0
 
 
@@ -472,8 +553,10 @@ def inner(program):
     run = Run(program)
     try:
         run.start_buses()
+        import pyatspi
+        log = EventLog(pyatspi)     # listening before the program starts, as a screen reader would be
         run.start_program()
-        return inspect(run)
+        return inspect(run, log)
     except Stop as reason:
         print("FAIL: %s" % reason)
         return 1
