@@ -7,6 +7,7 @@
 #include "quiet_accessibility.h"
 #include "sheet_button.h"
 #include "sheet_canvas.h"
+#include "sheet_field.h"
 #include "sheet_fonts.h"
 #include "sheet_label.h"
 #include "spoken_words.h"
@@ -17,8 +18,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
-
-#include <limits>
 
 namespace sheet {
 
@@ -135,9 +134,8 @@ void SheetWindow::buildRows()
 {
     const QString divisorText = QString::number(design_.divisor);
     auto makeField = [this](const QString &initial, catalogue::Column column, int top, int number) {
-        auto *field = new QLineEdit(initial, canvas_);
+        auto *field = new SheetField(initial, canvas_);
         field->setObjectName(numberedName("Edit", number));
-        field->setMaxLength(std::numeric_limits<int>::max()); // no limit a child could reach
         field->setGeometry(column.left, top, column.width, catalogue::kFieldHeight);
         return field;
     };
@@ -173,9 +171,8 @@ void SheetWindow::buildRows()
 
 void SheetWindow::buildLowerArea()
 {
-    score_ = new QLineEdit(canvas_);
+    score_ = new SheetField(QString(), canvas_);
     score_->setObjectName(QStringLiteral("Edit25"));
-    score_->setMaxLength(std::numeric_limits<int>::max());
     score_->setGeometry(design_.scoreField.left, design_.scoreField.top, design_.scoreFieldWidth,
                         catalogue::kFieldHeight);
     score_->setAccessibleName(QStringLiteral("Баллы"));

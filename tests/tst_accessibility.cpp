@@ -85,6 +85,61 @@ private slots:
         QVERIFY(accessible(sheet.consolationPicture())->text(QAccessible::Description).contains("Грустный"));
     }
 
+    // A field is one line of plain text to a screen reader: one attribute run and
+    // one line over its whole text, from any offset (Orca builds the line it
+    // speaks from these), and every query returns, even from the end of the text.
+    void aFieldIsOneLineOfText_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one digit") << QStringLiteral("4");
+        QTest::newRow("two digits") << QStringLiteral("10");
+        QTest::newRow("words") << QStringLiteral("12 и 3. Ещё");
+    }
+    void aFieldIsOneLineOfText()
+    {
+        QFETCH(QString, content);
+        SheetWindow sheet(designFor(2));
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QLineEdit *field = sheet.dividendField(3);
+        field->setText(content);
+        field->selectAll();
+        QAccessibleTextInterface *text = accessible(field)->textInterface();
+        QVERIFY(text);
+        const int count = int(content.size());
+        QCOMPARE(text->characterCount(), count);
+        QCOMPARE(text->cursorPosition(), count);
+        QCOMPARE(text->selectionCount(), count ? 1 : 0);
+
+        for (int offset = 0; offset <= count; ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, count));
+            QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), content);
+            QCOMPARE(std::pair(start, end), std::pair(0, count));
+        }
+        const QAccessible::TextBoundaryType boundaries[] = {
+            QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+            QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+        for (QAccessible::TextBoundaryType boundary : boundaries) {
+            for (int offset = -2; offset <= count + 1; ++offset) {
+                int start = 0;
+                int end = 0;
+                // Each returns (the toolkit's own search never did from the end).
+                const QString at = text->textAtOffset(offset, boundary, &start, &end);
+                QVERIFY(start < 0 || content.mid(start, end - start) == at);
+                text->textBeforeOffset(offset, boundary, &start, &end);
+                text->textAfterOffset(offset, boundary, &start, &end);
+            }
+        }
+        int start = 0;
+        int end = 0;
+        if (count)
+            QCOMPARE(text->textAtOffset(count, QAccessible::WordBoundary, &start, &end), content.split(' ').last());
+    }
+
     void scoresAreSpokenWithTheirNoun_data()
     {
         QTest::addColumn<int>("score");

@@ -1,0 +1,17 @@
+# Loaded by Orca from its user settings directory (passed with --user-prefs)
+# when tests/screen_reader_orca.py starts it. Keeps the private Orca quiet
+# apart from speech, and makes its debug log readable while Orca runs.
+from orca import debug, settings
+
+# Orca opens --debug-file block-buffered, so "SPEECH OUTPUT" lines would only
+# reach the file in 8 KiB lumps; the test reads the log as Orca speaks.
+if debug.debugFile is not None:
+    try:
+        debug.debugFile.reconfigure(line_buffering=True)
+    except (AttributeError, ValueError):
+        pass
+
+# Nothing but speech is under test: no braille display to look for, no
+# sound player to start.
+settings.enableBraille = False
+settings.enableSound = False
