@@ -99,12 +99,14 @@ def check_prerequisites():
 # --------------------------------------------------------------------------
 # Outer run: start the inner run on a private X server and pass on its status.
 
-def run_under_xvfb(script, program):
-    env = dict(os.environ, **{XVFB_MARK: "1"})
+def run_under_xvfb(script, arguments, mark=XVFB_MARK, limit=OVERALL):
+    """Runs `script arguments` again under its own Xvfb, with `mark` set in its
+    environment, and returns its exit status; gives up `limit` + 15 s later."""
+    env = dict(os.environ, **{mark: "1"})
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset",
-               sys.executable, script, program]
+               sys.executable, script] + list(arguments)
     become_subreaper()
     child = subprocess.Popen(command, env=env, start_new_session=True)
 
@@ -116,9 +118,9 @@ def run_under_xvfb(script, program):
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signum, forward)
     try:
-        status = child.wait(timeout=OVERALL + 15)
+        status = child.wait(timeout=limit + 15)
     except subprocess.TimeoutExpired:
-        print("FAIL: the run under xvfb-run did not end within %d s" % (OVERALL + 15))
+        print("FAIL: the run under xvfb-run did not end within %d s" % (limit + 15))
         forward(signal.SIGTERM, None)
         try:
             child.wait(timeout=10)
@@ -138,6 +140,17 @@ def run_under_xvfb(script, program):
 
 class Stop(Exception):
     """Raised by a signal or the overall alarm, so that cleanup still runs."""
+
+
+def stop_on_signals(limit):
+    """From now on a terminating signal, or `limit` seconds passing, raises Stop."""
+    def stop(signum, _frame):
+        if signum == signal.SIGALRM:
+            raise Stop("the run did not finish within its limit of %d s" % limit)
+        raise Stop("stopped by signal %d" % signum)
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(signum, stop)
+    signal.alarm(limit)
 
 
 class Run:
@@ -541,14 +554,7 @@ def inspect(run, log):
 
 
 def inner(program):
-    def stop(signum, _frame):
-        if signum == signal.SIGALRM:
-            raise Stop("the run did not finish within its limit of %d s" % OVERALL)
-        raise Stop("stopped by signal %d" % signum)
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
-        signal.signal(signum, stop)
-    signal.alarm(OVERALL)
-
+    stop_on_signals(OVERALL)
     become_subreaper()
     run = Run(program)
     try:
@@ -580,7 +586,7 @@ def main():
         return 1
     check_prerequisites()
     if os.environ.get(XVFB_MARK) != "1" or not os.environ.get("DISPLAY"):
-        return run_under_xvfb(os.path.abspath(__file__), program)
+        return run_under_xvfb(os.path.abspath(__file__), [program])
     return inner(program)
 
 

@@ -55,7 +55,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility_atspi import (  # noqa: E402
-    LAUNCHER, Run, Stop, become_subreaper, find_frame, pump_events, reap_orphans, safe, walk)
+    LAUNCHER, Run, Stop, become_subreaper, find_frame, pump_events, run_under_xvfb, safe, stop_on_signals,
+    walk)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CUSTOMIZATIONS = os.path.join(HERE, "orca", "orca-customizations.py")
@@ -141,40 +142,6 @@ def orca_processes():
 
 # --------------------------------------------------------------------------
 # Outer run: start the inner run on a private X server and pass on its status.
-
-def run_under_xvfb(arguments):
-    env = dict(os.environ, **{XVFB_MARK: "1"})
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset",
-               sys.executable, os.path.abspath(__file__)] + arguments
-    become_subreaper()
-    child = subprocess.Popen(command, env=env, start_new_session=True)
-
-    def forward(_signum, _frame):
-        try:
-            os.killpg(child.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signum, forward)
-    try:
-        status = child.wait(timeout=OVERALL + 15)
-    except subprocess.TimeoutExpired:
-        print("FAIL: the run under xvfb-run did not end within %d s" % (OVERALL + 15))
-        forward(signal.SIGTERM, None)
-        try:
-            child.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(child.pid, signal.SIGKILL)
-            child.wait()
-        status = 1
-    reap_orphans()
-    if status < 0:
-        print("FAIL: xvfb-run was ended by signal %d" % -status)
-        return 1
-    return status
-
 
 # --------------------------------------------------------------------------
 # What was spoken.
@@ -702,10 +669,7 @@ def scenario(run, speech, checks):
     drill.tab_to(sheet.check)
     progress("first check")
     orca, synth = drill.press_space("first check")
-    score = sheet.text(sheet.score)
-    if score != "4":
-        raise Failure('after the first check the score field shows %r, not "4": the keys did not '
-                      'reach the program as intended' % score)
+    expect_score(sheet, "4", "first")
     checks.append((says(orca, VERDICT_AFTER_ONE),
                    "the first check (one answer right) speaks %r" % VERDICT_AFTER_ONE, orca))
 
@@ -720,15 +684,21 @@ def scenario(run, speech, checks):
 
     progress("second check")
     orca, synth = drill.press_space("second check")
-    score = sheet.text(sheet.score)
-    if score != "11":
-        raise Failure('after the second check the score field shows %r, not "11": the answers were '
-                      'not all typed as intended' % score)
+    expect_score(sheet, "11", "second")
     checks.append((says(orca, VERDICT_AFTER_ALL),
                    "the second check (all answers right) speaks %r" % VERDICT_AFTER_ALL, orca))
     checks.append((not says(orca, CONSOLATION),
                    "the second check does not repeat the first check's consolation", orca))
     return drill
+
+
+def expect_score(sheet, expected, which):
+    """The score field after a check: another value means the keys went astray,
+    a fault of the drive rather than of what was spoken."""
+    score = sheet.text(sheet.score)
+    if score != expected:
+        raise Failure("after the %s check the score field shows %r, not %r: the keys did not "
+                      "reach the program as intended" % (which, score, expected))
 
 
 def synthesizer_checks(speech, checks):
@@ -753,14 +723,7 @@ def format_transcript(startup, drill, versions):
 
 
 def inner(program, transcript_file):
-    def stop(signum, _frame):
-        if signum == signal.SIGALRM:
-            raise Stop("the run did not finish within its limit of %d s" % OVERALL)
-        raise Stop("stopped by signal %d" % signum)
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
-        signal.signal(signum, stop)
-    signal.alarm(OVERALL)
-
+    stop_on_signals(OVERALL)
     become_subreaper()
     run = OrcaRun(program)
     speech = None
@@ -840,7 +803,7 @@ def main():
     if os.environ.get(XVFB_MARK) != "1" or not os.environ.get("DISPLAY"):
         check_prerequisites()
         forwarded = [program] + (["--transcript", transcript_file] if transcript_file else [])
-        return run_under_xvfb(forwarded)
+        return run_under_xvfb(os.path.abspath(__file__), forwarded, mark=XVFB_MARK, limit=OVERALL)
     return inner(program, transcript_file)
 
 
