@@ -147,7 +147,8 @@ def orca_processes():
 # What was spoken.
 
 # "SPEECH OUTPUT: 'text'", then maybe " voice=name" and the voice's settings.
-SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\s*(?:\{[^{}]*\}|ACSS.*)?\s*$")
+# Orca 48 follows the text with its voice as a dictionary, which the log may cut short.
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s+(?:voice=|\{|ACSS).*)?\s*$")
 LOOSE_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'")   # should another Orca add something else
 
 
@@ -492,6 +493,13 @@ class OrcaRun(Run):
 
     def versions(self, speech):
         found = dict(speech.versions) if speech is not None else {}
+        if found.get("orca") is None:   # a newer Orca's log does not say it: ask Orca
+            try:
+                said = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                      timeout=10, check=False).stdout.decode(errors="replace").split()
+                found["orca"] = said[-1] if said else None
+            except (OSError, subprocess.TimeoutExpired):
+                pass
         for path in (os.path.join(self.scratch, "speechd.out"),
                      os.path.join(self.scratch, "speechd-logs", "speech-dispatcher.log")):
             try:
