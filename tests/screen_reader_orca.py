@@ -652,8 +652,8 @@ def scenario(run, speech, checks):
         time.sleep(0.1)
         pump_events()
         focus = sheet.focused()
-    # Building the sheets sends Orca a burst of events; it works through them
-    # before it hears any key, as a child's Orca would.
+    # Orca works through whatever start-up sent it before it hears a key; this
+    # wait (1.5 s of quiet) shows how far behind the program left it.
     began = time.monotonic()
     drill.settle("the program started", mark, quiet=1.5, first=10.0, limit=45.0)
     progress("Orca caught up with the program's start-up after %.1f s" % (time.monotonic() - began))
