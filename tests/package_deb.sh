@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 package=$(ls "$scratch"/out/*.deb)
 dpkg -x "$package" "$scratch/root"
 
-id=org.tablicadelenia.DivisionTable
+id=org.tablicadelenia.division_table
 for file in usr/bin/division-table \
             "usr/share/applications/$id.desktop" \
             "usr/share/metainfo/$id.metainfo.xml" \
