@@ -69,5 +69,10 @@ if ((${#wanted[@]})); then
 fi
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# Two builds of one commit give identical files: Qt's resource compiler stores a
+# time with every built-in picture, and takes SOURCE_DATE_EPOCH over the files' own.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=$commit_time
+fi
 cmake --preset default
 cmake --build --preset default
