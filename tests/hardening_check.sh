@@ -1,12 +1,53 @@
 #!/usr/bin/env bash
 # Installs the program into a scratch prefix and checks the installed executable
-# with Debian's hardening-check (devscripts). Control-flow protection is left
-# out: Debian 12's C start-up files carry no CET markers, so no program linked
-# there can pass it. Exit status 77 (skipped) without the tool.
+# with Debian's hardening-check (devscripts), then checks in its debug
+# information that every C++ unit was compiled with the stack-clash and
+# control-flow flags. Exit status 77 (skipped) without the tool.
 # Usage: hardening_check.sh BUILD_DIR
+#
+# hardening-check judges by what it finds in the machine code, so a few of its
+# checks are turned off by name where they cannot pass or do not apply:
+#   --nocfprotection      where the C library's start-up files (Scrt1.o) carry
+#                         no CET marker (Debian 12): the linker then drops the
+#                         marker from every program, however it was compiled;
+#   --nobranchprotection  on any architecture but arm64, whose feature it is
+#                         (Debian 13's hardening-check asks for it on amd64 too);
+#   --nostackclash        where it reports "unknown": it finds stack-clash probes
+#                         only in functions with frames large enough to need
+#                         one, and the program has none.
+# The flags themselves are then checked in the debug information instead.
 set -euo pipefail
 command -v hardening-check >/dev/null || { echo "hardening-check (devscripts) not installed"; exit 77; }
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null
-hardening-check --nocfprotection "$prefix/bin/division-table"
+program=$prefix/bin/division-table
+
+supports() { hardening-check --help 2>&1 | grep -q -- "--$1"; }
+skipped=()
+startup=$(gcc -print-file-name=Scrt1.o)
+if ! readelf -n "$startup" 2>/dev/null | grep -q "IBT"; then
+    skipped+=(--nocfprotection)
+fi
+if supports nobranchprotection && [[ "$(dpkg --print-architecture)" != arm64 ]]; then
+    skipped+=(--nobranchprotection)
+fi
+if supports nostackclash && hardening-check "$program" | grep -q "Stack clash protection: unknown"; then
+    skipped+=(--nostackclash)
+fi
+echo "hardening-check ${skipped[*]}"
+hardening-check "${skipped[@]}" "$program"
+
+# The flags as given to the compiler, recorded by GCC in each unit's producer string.
+producers=$(readelf --debug-dump=info "$program" 2>/dev/null | grep -o 'GNU C++[^ ]* .*' | sort -u || true)
+if [[ -z "$producers" ]]; then
+    echo "no debug information (a Release build): compiler flags not checked"
+    exit 0
+fi
+wanted=(-fstack-clash-protection)
+[[ "$(dpkg --print-architecture)" == amd64 ]] && wanted+=(-fcf-protection)
+for flag in "${wanted[@]}"; do
+    missing=$(grep -v -- "$flag" <<<"$producers" || true)
+    [[ -z "$missing" ]] || { echo "FAIL: units compiled without $flag:"; echo "$missing"; exit 1; }
+done
+echo "every C++ unit compiled with ${wanted[*]}"
