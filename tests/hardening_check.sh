@@ -5,17 +5,16 @@
 # control-flow flags. Exit status 77 (skipped) without the tool.
 # Usage: hardening_check.sh BUILD_DIR
 #
-# hardening-check judges by what it finds in the machine code, so a few of its
-# checks are turned off by name where they cannot pass or do not apply:
+# hardening-check judges by what it finds in the machine code, so where one of
+# its checks cannot pass or does not apply it is turned off by name:
 #   --nocfprotection      where the C library's start-up files (Scrt1.o) carry
 #                         no CET marker (Debian 12): the linker then drops the
 #                         marker from every program, however it was compiled;
 #   --nobranchprotection  on any architecture but arm64, whose feature it is
-#                         (Debian 13's hardening-check asks for it on amd64 too);
-#   --nostackclash        where it reports "unknown": it finds stack-clash probes
-#                         only in functions with frames large enough to need
-#                         one, and the program has none.
-# The flags themselves are then checked in the debug information instead.
+#                         (Debian 13's hardening-check asks for it on amd64 too).
+# Its stack-clash check reports "unknown" without failing: it finds probes only
+# in functions whose frames are large enough to need one, and the program has
+# none. So the flags themselves are checked in the debug information as well.
 set -euo pipefail
 command -v hardening-check >/dev/null || { echo "hardening-check (devscripts) not installed"; exit 77; }
 prefix=$(mktemp -d)
@@ -31,9 +30,6 @@ if ! readelf -n "$startup" 2>/dev/null | grep -q "IBT"; then
 fi
 if supports nobranchprotection && [[ "$(dpkg --print-architecture)" != arm64 ]]; then
     skipped+=(--nobranchprotection)
-fi
-if supports nostackclash && hardening-check "$program" | grep -q "Stack clash protection: unknown"; then
-    skipped+=(--nostackclash)
 fi
 echo "hardening-check ${skipped[*]}"
 hardening-check "${skipped[@]}" "$program"

@@ -104,7 +104,11 @@ class Session:
             os.chmod("/tmp/.X11-unix", 0o1777)   # as every X server leaves it: shared, sticky
         socket = "wayland-division-table-%d" % os.getpid()
         self.weston_log = os.path.join(self.scratch, "weston.log")
-        weston = self.start(["weston", "--backend=headless-backend.so", "--xwayland", "--socket=" + socket,
+        # Weston 10 (Debian 12) names its backends by module file, Weston 14 (Debian 13) by name.
+        help_run = subprocess.run(["weston", "--help"], capture_output=True, text=True)
+        usage = help_run.stdout + help_run.stderr
+        backend = "headless-backend.so" if "headless-backend.so" in usage else "headless"
+        weston = self.start(["weston", "--backend=" + backend, "--xwayland", "--socket=" + socket,
                              "--width=1280", "--height=1024", "--idle-time=0", "--log=" + self.weston_log],
                             stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
 
