@@ -22,13 +22,14 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null
 program=$prefix/bin/division-table
 
-supports() { hardening-check --help 2>&1 | grep -q -- "--$1"; }
+# (Outputs are read whole before grep: grep -q ending a pipe early would fail it.)
+usage=$(hardening-check --help 2>&1 || true)
+startup_notes=$(readelf -n "$(gcc -print-file-name=Scrt1.o)" 2>/dev/null || true)
 skipped=()
-startup=$(gcc -print-file-name=Scrt1.o)
-if ! readelf -n "$startup" 2>/dev/null | grep -q "IBT"; then
+if ! grep -q "IBT" <<<"$startup_notes"; then
     skipped+=(--nocfprotection)
 fi
-if supports nobranchprotection && [[ "$(dpkg --print-architecture)" != arm64 ]]; then
+if grep -q -- "--nobranchprotection" <<<"$usage" && [[ "$(dpkg --print-architecture)" != arm64 ]]; then
     skipped+=(--nobranchprotection)
 fi
 echo "hardening-check ${skipped[*]}"
