@@ -6,7 +6,7 @@
 # Usage: install_deb.sh BUILD_DIR. Exit status 77 (skipped) when the package is
 # installed already (an installation this check must not replace).
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
 if dpkg-query -W -f='${Status}' division-table 2>/dev/null | grep -q "install ok installed"; then
     echo "division-table is installed already: left alone, install check skipped"
     exit 77
