@@ -8,7 +8,7 @@
 # hardening-check judges by what it finds in the machine code, so where one of
 # its checks cannot pass or does not apply it is turned off by name:
 #   --nocfprotection      where the C library's start-up files (Scrt1.o) carry
-#                         no CET marker (Debian 12): the linker then drops the
+#                         no CET marker (Debian 12 and 13): the linker drops the
 #                         marker from every program, however it was compiled;
 #   --nobranchprotection  on any architecture but arm64, whose feature it is
 #                         (Debian 13's hardening-check asks for it on amd64 too).
