@@ -10,7 +10,7 @@
 
 namespace app {
 
-inline const QString kDesktopId = QStringLiteral("org.tablicadelenia.DivisionTable");
+inline const QString kDesktopId = QStringLiteral("org.tablicadelenia.division_table");
 
 void applyDesktopIdentity();
 

@@ -5,7 +5,9 @@
 // Start-up builds every sheet from the catalogue (WindowSet), gives the main
 // sheet its menu bar (Navigator) and shows it; from then on everything is a
 // click, a keystroke or a title tick handled on this one thread. The program
-// takes no arguments, reads no files and writes nothing.
+// takes no arguments, reads no files and writes nothing; the only environment it
+// reads is the session's, to pick the display backend (display_backend.h).
+#include "display_backend.h"
 #include "navigation.h"
 #include "window_set.h"
 
@@ -13,6 +15,7 @@
 
 int main(int argc, char **argv)
 {
+    app::chooseDisplayBackend(); // must precede the QApplication, which opens the display
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion")); // the same sunken fields and flat buttons on every desktop
 

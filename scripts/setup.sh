@@ -2,18 +2,22 @@
 # Installs whatever the build, the tests and the benchmarks need from Debian's
 # archive (only the missing packages, with sudo when not root), then configures
 # and builds the program with the default preset. Sourced by run.sh and test.sh.
+# Runs on Debian 12 and 13; names that depend on the release (the clang runtime
+# that carries libFuzzer) are looked up in the archive, not written down here.
 set -euo pipefail
 
 PACKAGES=(
     # build
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libjpeg62-turbo-dev libbenchmark-dev libgl-dev
+    qt6-base-dev libjpeg-dev libbenchmark-dev libgl-dev
     # faces that stand in for the sheets' classic fonts, with Cyrillic
     fonts-liberation fonts-urw-base35 fonts-dejavu-core
     # a real X server for the smoke test and screenshots
     xvfb xauth openbox python3-xlib
-    # the decoder's fuzz test: clang with libFuzzer
-    clang libclang-rt-14-dev
+    # a Wayland session (headless Weston with Xwayland) for the session test
+    weston xwayland qt6-wayland
+    # the decoder's fuzz test: clang with libFuzzer (its runtime is added below)
+    clang
     # memory checking, the hardening check, and watching what the program touches
     valgrind devscripts strace
     # desktop files, the .deb, and reading the program as a screen reader does
@@ -22,19 +26,55 @@ PACKAGES=(
     orca speech-dispatcher speech-dispatcher-audio-plugins espeak-ng python3-speechd locales
 )
 
+sudo=()
+((EUID == 0)) || sudo=(sudo)
+apt_updated=false
+apt_update() {
+    $apt_updated && return
+    "${sudo[@]}" apt-get update -qq
+    apt_updated=true
+}
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+in_archive() { [[ -n "$(apt-cache show --no-all-versions "$1" 2>/dev/null)" ]]; }
+
 missing=()
 for package in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
-        || missing+=("$package")
+    installed "$package" || missing+=("$package")
 done
-if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ((${#missing[@]})); then apt_update; fi
+
+# libFuzzer comes with the clang runtime of clang's own major version
+# (libclang-rt-14-dev on Debian 12, libclang-rt-19-dev on Debian 13).
+if command -v clang >/dev/null; then
+    clang_major=$(clang -dumpversion | cut -d. -f1)
+else
+    clang_major=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9]\+\)$/\1/p' | head -n1)
+fi
+if [[ -n "$clang_major" ]]; then
+    runtime=libclang-rt-$clang_major-dev
+    if ! installed "$runtime"; then
+        apt_update
+        if in_archive "$runtime"; then missing+=("$runtime")
+        else echo "$runtime is not in the archive: the decoder fuzz test will be skipped"; fi
+    fi
+fi
+
+# Anything the archive does not offer is left out; its tests then skip with the reason.
+wanted=()
+for package in "${missing[@]}"; do
+    if in_archive "$package"; then wanted+=("$package")
+    else echo "$package is not in the archive: left out"; fi
+done
+if ((${#wanted[@]})); then
+    echo "Installing: ${wanted[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${wanted[@]}"
 fi
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# Two builds of one commit give identical files: Qt's resource compiler stores a
+# time with every built-in picture, and takes SOURCE_DATE_EPOCH over the files' own.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=$commit_time
+fi
 cmake --preset default
 cmake --build --preset default

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds the program and runs the whole test suite.
+# Sets up a Debian 12 or 13 machine, builds the program and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -10,11 +10,13 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
-# The picture decoder under libFuzzer for a minute (clang only).
-if command -v clang++ >/dev/null; then
+# The picture decoder under libFuzzer for a minute (clang with its fuzzer runtime only).
+if command -v clang++ >/dev/null \
+        && echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' \
+           | clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
     cmake --preset fuzz
     cmake --build --preset fuzz
     ctest --preset fuzz
 else
-    echo "clang++ not installed: decoder fuzz test skipped"
+    echo "clang++ with libFuzzer (libclang-rt-N-dev) not installed: decoder fuzz test skipped"
 fi

@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Builds the .deb with cpack, unpacks it into a scratch root with dpkg -x, and
-# checks that every file lands where the desktop looks for it and that the
-# package declares its library dependencies and a maintainer.
+# Builds the .deb with cpack twice and checks that the two are identical byte for
+# byte (member times come from the commit, see packaging/source_date_epoch.cmake),
+# unpacks it into a scratch root with dpkg -x, and checks that every file lands
+# where the desktop looks for it, that the package declares its library
+# dependencies and a maintainer, and that it neither needs nor recommends Qt's
+# Wayland backend (the program runs on the X display in a Wayland session).
 # Usage: package_deb.sh BUILD_DIR. Exit status 77 (skipped) without dpkg-shlibdeps.
 set -euo pipefail
 command -v dpkg-shlibdeps >/dev/null || { echo "dpkg-dev not installed"; exit 77; }
 build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
-package=$(ls "$scratch"/out/*.deb)
+for run in first second; do
+    (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/$run" >/dev/null)
+done
+package=$(ls "$scratch"/first/*.deb)
+again="$scratch/second/$(basename "$package")"
+if ! cmp -s "$package" "$again"; then
+    echo "two packages of one build differ:"
+    diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$again") || true
+    cmp "$package" "$again" || true
+    exit 1
+fi
 dpkg -x "$package" "$scratch/root"
 
-id=org.tablicadelenia.DivisionTable
+id=org.tablicadelenia.division_table
 for file in usr/bin/division-table \
             "usr/share/applications/$id.desktop" \
             "usr/share/metainfo/$id.metainfo.xml" \
@@ -27,6 +39,9 @@ depends=$(dpkg-deb -f "$package" Depends)
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-liberation; do
     [[ "$depends" == *"$library"* ]] || { echo "Depends lacks $library: $depends"; exit 1; }
 done
+relations=$(dpkg-deb -f "$package" Depends Pre-Depends Recommends Suggests)
+[[ "$relations" != *qt6-wayland* ]] || { echo "the package asks for qt6-wayland: $relations"; exit 1; }
 [[ -n "$(dpkg-deb -f "$package" Maintainer)" ]] || { echo "no maintainer"; exit 1; }
-echo "$(basename "$package"): $(stat -c %s "$package") bytes"
+echo "$(basename "$package"): $(stat -c %s "$package") bytes, sha256 $(sha256sum < "$package" | cut -d' ' -f1)"
+echo "built twice, identical; SOURCE_DATE_EPOCH ${SOURCE_DATE_EPOCH:-from the commit}"
 echo "Depends: $depends"
