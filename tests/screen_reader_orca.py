@@ -148,7 +148,7 @@ def orca_processes():
 
 # "SPEECH OUTPUT: 'text'", then maybe " voice=name" and the voice's settings.
 # Orca 48 follows the text with its voice as a dictionary, which the log may cut short.
-SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s+(?:voice=|\{|ACSS).*)?\s*$")
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*(?:voice=|\{|ACSS).*)?\s*$")
 LOOSE_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'")   # should another Orca add something else
 
 
