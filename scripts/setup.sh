@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs whatever the build, the tests and the benchmarks need from Debian's
 # archive (only the missing packages, with sudo when not root), then configures
-# and builds the program with the default preset. Sourced by run.sh and test.sh.
+# and builds the program with the default preset. Run first by run.sh and test.sh.
 # Runs on Debian 12 and 13; names that depend on the release (the clang runtime
 # that carries libFuzzer) are looked up in the archive, not written down here.
 set -euo pipefail

@@ -20,3 +20,10 @@ if command -v clang++ >/dev/null \
 else
     echo "clang++ with libFuzzer (libclang-rt-N-dev) not installed: decoder fuzz test skipped"
 fi
+
+# On a disposable CI machine, as root: install the .deb with apt the way a user
+# does, start the installed program, and remove it again. Never on a developer's
+# own system, which this would change.
+if [[ "${CI:-}" == true ]] && ((EUID == 0)); then
+    tests/install_deb.sh build/default || (($? == 77))   # 77: skipped, reason printed
+fi
