@@ -25,7 +25,6 @@ python3-pyatspi is missing. Run it with Debian's /usr/bin/python3.
 Everything runs privately (own XDG_RUNTIME_DIR, Wayland socket, X display,
 session and accessibility buses) and every process it starts is ended by its
 process id, on failure too."""
-import ctypes
 import glob
 import os
 import re
@@ -36,7 +35,10 @@ import sys
 import tempfile
 import time
 
-LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accessibility_atspi import (  # noqa: E402  (the private session's helpers)
+    LAUNCHER, Stop, become_subreaper, pump_events, reap_orphans, safe, stop_on_signals)
+
 DESIGNED_CORNER = (258, 149)       # Form1's designed top-left on the screen
 WESTON_SHADOW_MARGIN = 32          # the frame theme's margin in Weston's shared/cairo-util.c
 WAYLAND_PLUGINS = "/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so"
@@ -165,45 +167,8 @@ class Session:
         shutil.rmtree(self.scratch, ignore_errors=True)
 
 
-def become_subreaper():
-    """Orphans of what the test starts (the accessibility bus's daemons) become its
-    children, so that it can reap them rather than leave them to a container's init."""
-    try:
-        ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)   # PR_SET_CHILD_SUBREAPER
-    except (OSError, AttributeError):
-        pass
-
-
-def reap_orphans(patience=2.0):
-    deadline = time.monotonic() + patience
-    while True:
-        try:
-            pid, _status = os.waitpid(-1, os.WNOHANG)
-        except ChildProcessError:
-            return
-        if pid == 0:
-            if time.monotonic() >= deadline:
-                return
-            time.sleep(0.05)
-
-
 # --------------------------------------------------------------------------
 # X: the window, its place, and real pointer clicks.
-
-def find_window(dpy, name):
-    def walk(window):
-        try:
-            if window.get_wm_name() == name and window.get_attributes().map_state == 2:   # IsViewable
-                return window
-            for child in window.query_tree().children:
-                found = walk(child)
-                if found:
-                    return found
-        except Exception:   # a window may vanish while the tree is walked
-            return None
-        return None
-    return walk(dpy.screen().root)
-
 
 def client_corner(dpy, window):
     position = window.translate_coords(dpy.screen().root, 0, 0)
@@ -239,20 +204,6 @@ def click(dpy, x, y):
 
 # --------------------------------------------------------------------------
 # AT-SPI: where the controls are, and what the score field says.
-
-def pump_events():
-    from gi.repository import GLib
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def safe(getter, default=None):
-    try:
-        return getter()
-    except Exception:
-        return default
-
 
 def find_accessible(pyatspi, name, roles):
     """The first accessible named name with one of roles in any frame "Form1"
@@ -293,6 +244,7 @@ def text_of(node):
 # --------------------------------------------------------------------------
 
 def run(program, session):
+    import smoke_x11   # needs python3-xlib, which check_prerequisites() has found
     display_name = session.start_compositor()
     session.start_buses()
     program_log = os.path.join(session.scratch, "program.log")
@@ -307,7 +259,7 @@ def run(program, session):
         def form1():
             if child.poll() is not None:
                 raise Failure("the program ended with status %s before Form1 appeared" % child.returncode)
-            return find_window(dpy, "Form1")
+            return smoke_x11.find_window(dpy, "Form1")
         try:
             window = wait_for(form1, "Form1 on the Xwayland display %s" % display_name)
         except Failure as failure:
@@ -355,15 +307,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     check_prerequisites()
 
-    class Stop(Exception):
-        pass
-
-    def stop(signum, _frame):
-        raise Stop("time limit of %d s reached" % OVERALL if signum == signal.SIGALRM
-                   else "stopped by signal %d" % signum)
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
-        signal.signal(signum, stop)
-    signal.alarm(OVERALL)
+    stop_on_signals(OVERALL)
     become_subreaper()
     session = Session()
     try:
