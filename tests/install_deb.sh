@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the .deb into the running system with apt, as a user would, checks
 # that the installed program starts and keeps running (offscreen, for three
-# seconds), and removes the package again. This changes the system, so .ci/run
-# calls it only on a disposable CI machine (CI=true) and as root.
+# seconds), and removes the package again. This changes the system, so the test
+# command (scripts/test.sh) calls it only on a disposable CI machine (CI=true) and as root.
 # Usage: install_deb.sh BUILD_DIR. Exit status 77 (skipped) when the package is
 # installed already (an installation this check must not replace).
 set -euo pipefail
