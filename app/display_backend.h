@@ -28,7 +28,8 @@ struct SessionEnvironment {
 QByteArray platformOverride(const SessionEnvironment &session);
 
 // Reads the session's variables and, before the QApplication exists, asks for
-// the platform platformOverride() names.
+// the platform platformOverride() names. On Windows it does nothing
+// (display_backend_windows.cpp).
 void chooseDisplayBackend();
 
 } // namespace app

@@ -10,9 +10,11 @@
 #                                     app/icon/division-table-32.png
 #       48x48 in full colour with alpha; 32x32 reduced (without dithering) to
 #       the classic 16-colour VGA/Windows palette, with 1-bit transparency.
+#                                     app/icon/division-table.ico
+#       The Windows icon: 16 to 256 px, the 32x32 member being the one above.
 #
 # Needs these Debian packages: librsvg2-bin (rsvg-convert), netpbm (pngtopnm,
-# ppmtoppm), libjpeg-turbo-progs (cjpeg) and imagemagick (convert).
+# ppmtoppm), libjpeg-turbo-progs (cjpeg), imagemagick (convert) and icoutils (icotool).
 #
 # Usage: scripts/render-pictures.sh        (works from any directory)
 set -euo pipefail
@@ -24,7 +26,7 @@ out="$root/catalogue/pictures"
 icon="$root/app/icon"
 quality=88
 
-for tool in rsvg-convert pngtopnm ppmtoppm cjpeg convert; do
+for tool in rsvg-convert pngtopnm ppmtoppm cjpeg convert icotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "render-pictures: '$tool' not found (see the package list at the top of this script)" >&2
         exit 1
@@ -89,3 +91,18 @@ convert "$tmp/icon-32.png" \
     -delete 0 -alpha off -compose CopyOpacity -composite \
     "$icon/division-table-32.png"
 echo "  division-table-32.png  32x32  16-colour palette"
+
+# The Windows icon: every size Explorer, the task bar and the Start menu ask for
+# at 100 % to 200 % scaling; 32x32 is the classic 16-colour one above, and
+# 256x256 is stored PNG-compressed as Windows expects.
+ico_sizes=(16 20 24 40 48 64 128)
+ico_members=()
+for size in "${ico_sizes[@]}"; do
+    rsvg-convert --width="$size" --height="$size" --format=png \
+        --output="$tmp/icon-$size.png" "$icon/division-table.svg"
+    ico_members+=("$tmp/icon-$size.png")
+done
+rsvg-convert --width=256 --height=256 --format=png --output="$tmp/icon-256.png" "$icon/division-table.svg"
+icotool --create --output="$icon/division-table.ico" \
+    "${ico_members[@]}" "$icon/division-table-32.png" --raw="$tmp/icon-256.png"
+echo "  division-table.ico     16 to 256 px, for Windows"

@@ -2,6 +2,8 @@
 # Installs whatever the build, the tests and the benchmarks need from Debian's
 # archive (only the missing packages, with sudo when not root), then configures
 # and builds the program with the default preset. Run first by run.sh and test.sh.
+# With --windows it installs instead what the Windows cross-build and its tests
+# under Wine need, and builds nothing (scripts/build-windows.sh runs it so).
 # Runs on Debian 12 and 13; names that depend on the release (the clang runtime
 # that carries libFuzzer) are looked up in the archive, not written down here.
 set -euo pipefail
@@ -25,6 +27,20 @@ PACKAGES=(
     # the screen reader a blind child uses, with speech, to hear the sheets as they do
     orca speech-dispatcher speech-dispatcher-audio-plugins espeak-ng python3-speechd locales
 )
+WINDOWS_PACKAGES=(
+    # the cross compiler, and Qt's and libjpeg-turbo's sources unpacked as Debian has them
+    build-essential cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    dpkg-dev xz-utils debian-archive-keyring python3 nasm
+    # the installer
+    nsis
+    # the program, its installer and its tests under Wine, on a private X server
+    wine wine64 xvfb xauth python3-xlib xclip icoutils
+)
+windows=false
+if [[ "${1:-}" == --windows ]]; then
+    windows=true
+    PACKAGES=("${WINDOWS_PACKAGES[@]}")
+fi
 
 sudo=()
 ((EUID == 0)) || sudo=(sudo)
@@ -45,7 +61,9 @@ if ((${#missing[@]})); then apt_update; fi
 
 # libFuzzer comes with the clang runtime of clang's own major version
 # (libclang-rt-14-dev on Debian 12, libclang-rt-19-dev on Debian 13).
-if command -v clang >/dev/null; then
+if $windows; then
+    clang_major=
+elif command -v clang >/dev/null; then
     clang_major=$(clang -dumpversion | cut -d. -f1)
 else
     clang_major=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9]\+\)$/\1/p' | head -n1)
@@ -69,6 +87,8 @@ if ((${#wanted[@]})); then
     echo "Installing: ${wanted[*]}"
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${wanted[@]}"
 fi
+
+$windows && exit 0
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # Two builds of one commit give identical files: Qt's resource compiler stores a

@@ -11,8 +11,11 @@ QStringList familiesFor(Face face)
 {
     switch (face) {
     case Face::SansSerif:
-        return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                QStringLiteral("DejaVu Sans")};
+        // Windows draws "MS Sans Serif" at these sizes with its TrueType
+        // successor, which is also the face for DirectWrite, where the old
+        // bitmap face does not exist.
+        return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     case Face::Palatino:
         return {QStringLiteral("Palatino Linotype"), QStringLiteral("P052"),
                 QStringLiteral("DejaVu Serif")};

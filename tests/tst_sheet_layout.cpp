@@ -133,7 +133,7 @@ private slots:
             bool bold;
             bool italic;
         };
-        const QStringList sans{"MS Sans Serif", "Liberation Sans"};
+        const QStringList sans{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
         const QStringList palatino{"Palatino Linotype", "P052"};
         const QStringList times{"Times New Roman", "Liberation Serif"};
         auto *division = window.canvas()->findChild<QLabel *>(QStringLiteral("Label2"));

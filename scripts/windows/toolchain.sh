@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Builds what the Windows program links statically: Qt's base module and
+# libjpeg-turbo, cross-compiled with MinGW-w64 from Debian's source packages.
+# The result is kept outside the tree, under a key made of the versions and the
+# options, and reused while the key matches; a build that did not finish is
+# never reused. Prints, on its last line, a file of shell variables that tell
+# the program's build where they are.
+#
+# Qt 6.8 (Debian 13's qt6-base) is used on every release: it is a long-term-
+# support release and passes screen-reader announcements on to Windows. A cross
+# build of Qt needs host tools (moc, rcc, uic) of the same version; Debian 13
+# has them in /usr, and on older releases they are built here first.
+set -euo pipefail
+
+QT_SUITE=trixie
+JPEG_SUITES=(trixie bookworm)   # the same libjpeg-turbo 2.1.5; whichever the mirror serves
+TRIPLE=x86_64-w64-mingw32
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+toolchain_file=$here/cmake/mingw-w64-x86_64.cmake
+cache=${DIVISION_TABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/division-table}/windows
+jobs=$(nproc)
+log() { printf '[windows toolchain] %s\n' "$*" >&2; }
+
+# Only what the program uses: Core, Gui, Widgets and Test, the Windows and
+# offscreen platform plugins, PNG for the icon. Pictures are decoded by our
+# own libjpeg-turbo, so Qt's bundled libjpeg stays out of the static link.
+QT_TARGET_OPTIONS=(
+    -release -static -static-runtime -optimize-size
+    -nomake examples -nomake tests -nomake benchmarks
+    -no-opengl -no-dbus -no-icu -no-feature-vulkan
+    -qt-zlib -qt-libpng -no-libjpeg -no-gif -no-ico -qt-pcre -qt-harfbuzz -qt-doubleconversion
+    -qt-freetype -no-fontconfig
+    -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
+    -no-feature-printsupport -no-feature-tabletevent -no-feature-sessionmanager
+    -no-feature-windeployqt -no-feature-androiddeployqt
+    # MinGW's GCC 12 crashes on stack-clash probes with SEH unwinding; Windows
+    # probes large frames itself (__chkstk), and CET needs a linker MinGW lacks.
+    -no-feature-stack_clash_protection -no-feature-intelcet
+)
+# Host tools only: no GUI, no libraries beyond QtCore.
+QT_HOST_OPTIONS=(
+    -release -no-gui -no-widgets -no-dbus -no-opengl -no-icu
+    -nomake examples -nomake tests -nomake benchmarks
+    -no-feature-network -no-feature-sql -no-feature-testlib -no-feature-concurrent
+    -no-feature-xml -no-feature-printsupport
+)
+JPEG_OPTIONS=(
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+    -DREQUIRE_SIMD=ON -DCMAKE_BUILD_TYPE=Release
+)
+
+# --- sources, fetched with a private apt state (the system's sources stay as they are)
+apt_dir=$cache/apt
+private_apt() {
+    apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+        -o Dir::State="$apt_dir/state" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 \
+        -o APT::Sandbox::User="$(id -un)" "$@"
+}
+fetch_sources() {
+    mkdir -p "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" "$cache/sources"
+    local suite
+    : >"$apt_dir/sources.list"
+    for suite in "$QT_SUITE" "${JPEG_SUITES[@]}"; do
+        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main" \
+            >>"$apt_dir/sources.list"
+    done
+    sort -u -o "$apt_dir/sources.list" "$apt_dir/sources.list"
+    if [[ -z "$(find "$apt_dir/state/lists" -name '*_Sources*' -mmin -1440 2>/dev/null)" ]]; then
+        private_apt update >&2
+    fi
+    cd "$cache/sources"
+    ls qt6-base_*.dsc >/dev/null 2>&1 || private_apt source --download-only "qt6-base/$QT_SUITE" >&2
+    if ! ls libjpeg-turbo_*.dsc >/dev/null 2>&1; then
+        for suite in "${JPEG_SUITES[@]}"; do
+            private_apt source --download-only "libjpeg-turbo/$suite" >&2 && break
+        done
+    fi
+    qt_dsc=$(ls "$cache"/sources/qt6-base_*.dsc | sort -V | tail -n1)
+    jpeg_dsc=$(ls "$cache"/sources/libjpeg-turbo_*.dsc | sort -V | tail -n1)
+    cd - >/dev/null
+}
+
+# Unpacks a .dsc (Debian's patches applied) into a fresh folder.
+unpack() { rm -rf "$2"; mkdir -p "$(dirname "$2")"; dpkg-source --no-check -x "$1" "$2" >/dev/null; }
+upstream_version() { basename "$1" .dsc | sed 's/^[^_]*_\(.*\)$/\1/; s/^[0-9]*://; s/[-+].*//'; }
+
+key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-16; }
+
+# Unpacks and configures in a scratch folder, unless an interrupted build of the
+# same key is there to go on with; then builds and installs, and clears the folder.
+#   $1 name, $2 key, $3 .dsc, $4 prefix; the rest: the configure command, run in
+#   the build folder with {src} standing for the source folder.
+build_in_scratch() {
+    local name=$1 key=$2 dsc=$3 prefix=$4; shift 4
+    local src=$cache/scratch/$name-src build=$cache/scratch/$name-build
+    if [[ "$(cat "$build/.key" 2>/dev/null)" != "$key" || ! -f $build/build.ninja ]]; then
+        unpack "$dsc" "$src"
+        rm -rf "$build"; mkdir -p "$build"
+        (cd "$build" && "${@//\{src\}/$src}" >&2)
+        echo "$key" >"$build/.key"
+    fi
+    cmake --build "$build" --parallel "$jobs" >&2
+    cmake --install "$build" >&2
+    rm -rf "$src" "$build"
+}
+
+build_host_qt() {   # $1 = prefix, $2 = key
+    log "building Qt $qt_version host tools (about 10 minutes)"
+    build_in_scratch qt-host "$2" "$qt_dsc" "$1" {src}/configure -prefix "$1" "${QT_HOST_OPTIONS[@]}"
+}
+
+build_target_qt() {   # $1 = prefix, $2 = host path, $3 = key
+    log "cross-building Qt $qt_version for Windows (about 20 to 40 minutes)"
+    build_in_scratch qt-target "$3" "$qt_dsc" "$1" {src}/configure -prefix "$1" -qt-host-path "$2" \
+        "${QT_TARGET_OPTIONS[@]}" -- -DCMAKE_TOOLCHAIN_FILE="$toolchain_file"
+}
+
+build_target_jpeg() {   # $1 = prefix, $2 = key
+    log "cross-building libjpeg-turbo $jpeg_version for Windows"
+    build_in_scratch jpeg "$2" "$jpeg_dsc" "$1" cmake -S {src} -B . -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_INSTALL_PREFIX="$1" "${JPEG_OPTIONS[@]}"
+}
+
+system_qt_version() {
+    local config=/usr/lib/$(gcc -dumpmachine)/cmake/Qt6/Qt6ConfigVersionImpl.cmake
+    [[ -f $config ]] || config=/usr/lib/$(gcc -dumpmachine)/cmake/Qt6/Qt6ConfigVersion.cmake
+    sed -n 's/^ *set(PACKAGE_VERSION "\([0-9.]*\)").*/\1/p' "$config" 2>/dev/null | head -n1
+}
+
+fetch_sources
+qt_version=$(upstream_version "$qt_dsc")
+jpeg_version=$(upstream_version "$jpeg_dsc")
+cross_compiler=$("$TRIPLE-g++-posix" --version | head -n1)
+
+# Host tools: the system's when they are Qt's own version, else built once here.
+if [[ "$(system_qt_version)" == "$qt_version" && -x /usr/lib/qt6/libexec/moc ]]; then
+    host_path=/usr
+else
+    host_key=$(key_of "$(basename "$qt_dsc")" "$(g++ --version | head -n1)" "${QT_HOST_OPTIONS[@]}")
+    host_path=$cache/qt-host-$qt_version-$host_key
+    if [[ ! -f $host_path/.complete ]]; then
+        rm -rf "$host_path"
+        build_host_qt "$host_path" "$host_key"
+        touch "$host_path/.complete"
+    fi
+fi
+
+# libjpeg-turbo and Qt each in a prefix of its own, under its own key.
+jpeg_key=$(key_of "$(basename "$jpeg_dsc")" "$cross_compiler" "$(nasm -v)" "${JPEG_OPTIONS[@]}" \
+    "$(sha256sum <"$toolchain_file")")
+jpeg_prefix=$cache/win64-jpeg-$jpeg_version-$jpeg_key
+if [[ ! -f $jpeg_prefix/.complete ]]; then
+    rm -rf "$jpeg_prefix"
+    build_target_jpeg "$jpeg_prefix" "$jpeg_key"
+    touch "$jpeg_prefix/.complete"
+fi
+
+qt_key=$(key_of "$(basename "$qt_dsc")" "$cross_compiler" "$host_path" "${QT_TARGET_OPTIONS[@]}" \
+    "$(sha256sum <"$toolchain_file")")
+qt_prefix=$cache/win64-qt-$qt_version-$qt_key
+if [[ ! -f $qt_prefix/.complete ]]; then
+    rm -rf "$qt_prefix"
+    build_target_qt "$qt_prefix" "$host_path" "$qt_key"
+    touch "$qt_prefix/.complete"
+fi
+rm -rf "$cache/scratch"
+# What the program's build reads: the prefixes (a CMake list) and Qt's host tools.
+env_file=$cache/toolchain-$qt_key-$jpeg_key.env
+printf 'DIVISION_TABLE_WINDOWS_PREFIX="%s;%s"\nDIVISION_TABLE_QT_HOST_PATH="%s"\n' \
+    "$qt_prefix" "$jpeg_prefix" "$host_path" >"$env_file"
+log "ready: $qt_prefix, $jpeg_prefix"
+echo "$env_file"

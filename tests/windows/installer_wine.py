@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""The Windows installer under Wine, as a teacher without administrator rights
+uses it, in a brand-new Wine prefix:
+
+  - a silent install (setup.exe /S) puts the program under the user's own
+    %LOCALAPPDATA%\\Programs, a shortcut "Таблица деления" in the user's
+    Start menu, and an entry in the list of installed programs (HKCU);
+  - the installed program starts (Form1 comes up) and ends with status 0 when
+    its main window is closed;
+  - a silent uninstall, with the command the list of installed programs gives,
+    leaves no file (outside the temporary folder) and no registry key behind.
+
+Usage: installer_wine.py SETUP.exe SCRATCH_DIR  (run by wine_x11.sh on Xvfb)."""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_desktop import Desktop, Failure, end_wine, wait_for, wine_environment  # noqa: E402
+
+PRODUCT = "Таблица деления"
+UNINSTALL_KEY = r"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\org.tablicadelenia.division_table"
+OUR_NAMES = re.compile(r"division|tablicadelenia|\\x\{0422\}\\x\{0430\}\\x\{0431\}", re.IGNORECASE)
+
+
+def files_of(prefix):
+    """The prefix's files, as paths relative to drive_c, but Wine's own system
+    folder and the temporary folders."""
+    drive = os.path.join(prefix, "drive_c")
+    found = set()
+    for folder, subfolders, files in os.walk(drive):
+        relative = os.path.relpath(folder, drive)
+        if relative == "windows" or relative.endswith(os.path.join("AppData", "Local", "Temp")):
+            subfolders[:] = []
+            continue
+        found.update(os.path.normpath(os.path.join(relative, name)) for name in files)
+    return found
+
+
+def registry_keys(prefix, environment):
+    """The user's registry keys, as Wine writes them to user.reg."""
+    subprocess.run(["wineserver", "-w"], env=environment, timeout=60, check=False)
+    with open(os.path.join(prefix, "user.reg"), encoding="utf-8", errors="replace") as registry:
+        return {line.split("]")[0][1:] for line in registry if line.startswith("[")}
+
+
+def registry_value(prefix, key, name):
+    with open(os.path.join(prefix, "user.reg"), encoding="utf-8", errors="replace") as registry:
+        text = registry.read()
+    block = text.split("[" + key + "]", 1)
+    if len(block) < 2:
+        return None
+    match = re.search(r'^"%s"="(.*)"$' % re.escape(name), block[1].split("\n\n", 1)[0], re.MULTILINE)
+    return match.group(1) if match else None
+
+
+def wine(environment, *arguments, timeout=120):
+    return subprocess.run(["wine", *arguments], env=environment, timeout=timeout, check=False).returncode
+
+
+def main():
+    setup, scratch = sys.argv[1], sys.argv[2]
+    prefix = os.path.join(scratch, "wine-prefix-installer")
+    shutil.rmtree(prefix, ignore_errors=True)
+    shutil.rmtree(prefix + ".lock", ignore_errors=True)
+    environment = wine_environment(prefix)
+    desktop = Desktop()
+    try:
+        files_before = files_of(prefix)
+        keys_before = registry_keys(prefix, environment)
+
+        status = wine(environment, setup, "/S")
+        subprocess.run(["wineserver", "-w"], env=environment, timeout=60, check=False)
+        if status != 0:
+            raise Failure("the silent install ended with status %d" % status)
+        users = glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData"))
+        user = next(os.path.dirname(path) for path in users if not path.split(os.sep)[-2] == "Public")
+        program = os.path.join(user, "AppData", "Local", "Programs", PRODUCT, "division-table.exe")
+        shortcut = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                "Programs", PRODUCT + ".lnk")
+        for path, what in ((program, "the program"), (shortcut, "the Start-menu shortcut")):
+            if not os.path.isfile(path):
+                raise Failure("%s is not at %s" % (what, path))
+        installed = sorted(files_of(prefix) - files_before)
+        print("installed:", *installed, sep="\n  ")
+        keys = registry_keys(prefix, environment)
+        if UNINSTALL_KEY not in keys:
+            raise Failure("no entry in the list of installed programs (HKCU\\%s)" % UNINSTALL_KEY)
+        uninstall = registry_value(prefix, UNINSTALL_KEY, "QuietUninstallString") or ""
+        if not uninstall.endswith('\\uninstall.exe\\" /S'):
+            raise Failure("the quiet uninstall command is %r" % uninstall)
+        print("listed among installed programs; quiet uninstall:", uninstall)
+
+        child = subprocess.Popen(["wine", program], env=environment)
+        form1 = wait_for(lambda: desktop.find_window("Form1"), "the installed program's Form1", timeout=60)
+        print("the installed program started: Form1 at %d, %d, %d × %d" % desktop.geometry(form1))
+        desktop.close(form1)
+        status = child.wait(timeout=20)
+        if status != 0:
+            raise Failure("the installed program ended with status %d" % status)
+
+        # What the list of installed programs runs for a quiet uninstall.
+        uninstaller = os.path.join(os.path.dirname(program), "uninstall.exe")
+        status = wine(environment, uninstaller, "/S")
+        subprocess.run(["wineserver", "-w"], env=environment, timeout=60, check=False)
+        if status != 0:
+            raise Failure("the silent uninstall ended with status %d" % status)
+        left_files = sorted(files_of(prefix) - files_before)
+        new_keys = registry_keys(prefix, environment) - keys_before
+        left_keys = sorted(key for key in new_keys if OUR_NAMES.search(key))
+        if left_files or left_keys:
+            raise Failure("left behind after uninstalling: %s" % (left_files + left_keys))
+        print("uninstalled: no file and no registry key of the program left")
+        if new_keys:
+            print("registry keys Wine itself added meanwhile:", *sorted(new_keys), sep="\n  ")
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    finally:
+        end_wine(environment)
+        shutil.rmtree(prefix, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,162 @@
+#!/usr/bin/python3
+"""Starts the Windows program under Wine on a private X server and uses it as a
+child would, checking from outside the process only (X window list, XTEST
+keys and clicks, screenshots, the clipboard):
+
+  - Form1 is the first and only window, its frame at the designed 258, 149
+    (870 × 550): Wine shows the client area without a caption, so the X window
+    must span x 258 … 1128 and end at y 699, a caption's height below 149;
+  - Tab to the row-1 answer, "6", Tab to "Проверить", Space: the score field
+    (Tab, Ctrl+C) holds "4", and the consolation message and picture have
+    appeared where the sheet was plain yellow before;
+  - Alt, Right ×3, Enter opens the divisor-5 sheet Form4 in front;
+  - a click on its "Назад" brings Form1 in front again, Form4 staying open;
+  - Alt, Right ×8 ("Выход"), Enter ends the program with status 0.
+
+Usage: smoke_wine.py PROGRAM.exe WINEPREFIX  (run by wine_x11.sh on Xvfb).
+Set WINE_SCREENSHOTS=DIR to keep a screenshot of each step."""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_desktop import Desktop, Failure, end_wine, wait_for, wine_environment  # noqa: E402
+
+FRAME = (258, 149, 870, 550)       # Form1's designed outer frame
+YELLOW = (255, 255, 0)             # Form1's background
+TABS_TO_ROW1_ANSWER = 16           # Form1's tab order: D1-D8 V1-V8 A1 …
+TABS_TO_CHECK = 8                  # … A1-A6 A8 A7 C S X
+CONSOLATION_LABEL = (432, 432)     # on Form1's sheet, below the menu bar
+CONSOLATION_PICTURE = (472, 232, 360, 240)
+BACK_BUTTON_ON_FORM4 = (104, 312)  # Form4 has no menu bar
+MENU_ENTRY_DIVISOR_5 = 3           # Right presses from ": на 2"
+MENU_ENTRY_EXIT = 8
+
+
+def shoot(desktop, step):
+    folder = os.environ.get("WINE_SCREENSHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        desktop.screenshot(os.path.join(folder, "wine-%s.png" % step))
+
+
+def check_form1_frame(desktop, form1):
+    left, top, width, height = wait_for(
+        lambda: desktop.geometry(form1)[1] > FRAME[1] and desktop.geometry(form1), "Form1's geometry")
+    caption = top - FRAME[1]
+    if (left, width, top + height) != (FRAME[0], FRAME[2], FRAME[1] + FRAME[3]) or not 0 < caption <= 40:
+        raise Failure("Form1's client area is at %d, %d, %d × %d: not inside the frame %s"
+                      % (left, top, width, height, FRAME))
+    print("Form1: client area %d, %d, %d × %d, so the frame is at %d, %d, %d × %d"
+          % (left, top, width, height, left, top - caption, width, height + caption))
+    return left, top
+
+
+def sheet_top(desktop, left, top):
+    """The first screen row of Form1's yellow sheet, below its menu bar."""
+    column = [row[0] for row in desktop.pixels(left + 2, top, 1, 60)]
+    for offset, colour in enumerate(column):
+        if colour == YELLOW:
+            return top + offset
+    raise Failure("Form1's yellow sheet not found below its menu bar")
+
+
+def changed_columns(before, after):
+    """How wide the changed part of two equal rectangles of pixels is."""
+    columns = [x for x in range(len(before[0])) if any(b[x] != a[x] for b, a in zip(before, after))]
+    return (columns[-1] - columns[0] + 1) if columns else 0
+
+
+def check_and_read_score(desktop, sheet_left, sheet_y):
+    label = (sheet_left + CONSOLATION_LABEL[0], sheet_y + CONSOLATION_LABEL[1], 400, 24)
+    picture = (sheet_left + CONSOLATION_PICTURE[0], sheet_y + CONSOLATION_PICTURE[1],
+               CONSOLATION_PICTURE[2], CONSOLATION_PICTURE[3])
+    label_before, picture_before = desktop.pixels(*label), desktop.pixels(*picture)
+    if any(colour != YELLOW for row in label_before for colour in row):
+        raise Failure("the consolation label's place is not plain yellow before the check")
+
+    desktop.keys("Tab", TABS_TO_ROW1_ANSWER)
+    desktop.type("6")
+    desktop.keys("Tab", TABS_TO_CHECK)
+    desktop.key("space")
+    time.sleep(1.0)
+    desktop.key("Tab")                        # to the score field, which selects it all
+    desktop.key("c", modifier="Control_L")
+    score = wait_for(desktop.clipboard, "the score on the clipboard", timeout=5)
+    if score != "4":
+        raise Failure("the score field holds %r after one right answer, not '4'" % score)
+    print("score after one right answer: 4")
+
+    message_width = changed_columns(label_before, desktop.pixels(*label))
+    if message_width < 200:
+        raise Failure("no consolation message appeared (changed width %d px)" % message_width)
+    picture_width = changed_columns(picture_before, desktop.pixels(*picture))
+    if picture_width < CONSOLATION_PICTURE[2] - 10:
+        raise Failure("no consolation picture appeared (changed width %d px)" % picture_width)
+    print("consolation message (%d px wide) and picture shown" % message_width)
+
+
+def open_from_menu(desktop, rights):
+    desktop.key("Alt_L")
+    desktop.keys("Right", rights)
+    desktop.key("Return")
+
+
+def topmost(desktop):
+    names = desktop.window_names()
+    return names[-1] if names else None
+
+
+def main():
+    program, prefix = sys.argv[1], sys.argv[2]
+    environment = wine_environment(prefix)
+    desktop = Desktop()
+    started = time.monotonic()
+    child = subprocess.Popen(["wine", program], env=environment)
+    try:
+        form1 = wait_for(lambda: desktop.find_window("Form1"), "Form1", timeout=60)
+        print("Form1 appeared %.1f s after wine was started" % (time.monotonic() - started))
+        if desktop.window_names() != ["Form1"]:
+            raise Failure("windows at start-up: %s, not Form1 alone" % desktop.window_names())
+        left, top = check_form1_frame(desktop, form1)
+        time.sleep(1.5)                        # the first paint, and the focus on D1
+        shoot(desktop, "1-start")
+        check_and_read_score(desktop, left, sheet_top(desktop, left, top))
+        shoot(desktop, "2-checked")
+
+        open_from_menu(desktop, MENU_ENTRY_DIVISOR_5)
+        form4 = wait_for(lambda: desktop.find_window("Form4"), "Form4 from the menu")
+        wait_for(lambda: topmost(desktop) == "Form4", "Form4 in front")
+        print("the menu's fourth entry opened Form4 in front")
+        time.sleep(1.0)
+        shoot(desktop, "3-form4")
+
+        form4_left, form4_top, _w, _h = desktop.geometry(form4)
+        desktop.click(form4_left + BACK_BUTTON_ON_FORM4[0] + 20, form4_top + BACK_BUTTON_ON_FORM4[1] + 12)
+        wait_for(lambda: topmost(desktop) == "Form1", "Form1 in front after Назад")
+        if not desktop.find_window("Form4"):
+            raise Failure("Назад closed Form4; it should stay open behind Form1")
+        print("Назад brought Form1 in front; Form4 stays open behind it")
+        time.sleep(0.5)
+        shoot(desktop, "4-back")
+
+        open_from_menu(desktop, MENU_ENTRY_EXIT)
+        status = child.wait(timeout=20)
+    except Failure as failure:
+        shoot(desktop, "failure")
+        print("FAIL: %s" % failure)
+        return 1
+    finally:
+        if child.poll() is None:
+            child.kill()
+        end_wine(environment)
+    if status != 0:
+        print("FAIL: the program ended with status %d" % status)
+        return 1
+    print("Выход ended the program with status 0")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs one cross-built Windows program under Wine: CTest's emulator for the
+# Windows build. Usage: wine_run.sh PROGRAM.exe [ARGUMENTS...]
+#
+# - The Wine prefix is private: WINEPREFIX if set, else one in the build tree
+#   beside the program. It is made on first use, once, under a lock, so tests
+#   running side by side do not race to make it.
+# - A QTest program writes nothing to standard output under Wine, so it is given
+#   a log file (-o FILE,txt) whose contents are printed when it ends.
+# - A Qt fatal error opens a message box that would wait for ever, so every run
+#   is under a time limit (WINE_RUN_SECONDS, 100 s by default).
+# Exit status: the program's; 77 (skipped) when this machine's Wine cannot run
+# 64-bit programs.
+set -uo pipefail
+
+program=$1; shift
+build_dir=$(cd "$(dirname "$program")" && while [[ ! -f CMakeCache.txt && $PWD != / ]]; do cd ..; done; pwd)
+export WINEPREFIX=${WINEPREFIX:-$build_dir/wine-prefix}
+seconds=${WINE_RUN_SECONDS:-100}
+source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
+
+log=
+if [[ "$(basename "$program")" == tst_*.exe ]]; then
+    log=$(mktemp --suffix=.txt)
+    set -- "$@" -o "$log,txt"
+fi
+timeout --kill-after=5 "$seconds" wine "$program" "$@"
+status=$?
+if [[ -n $log ]]; then
+    cat "$log"
+    rm -f "$log"
+fi
+exit $status
