@@ -46,7 +46,8 @@ CALM_LIMIT = 8.0     # ... or this long after the names were judged
 TICK_WATCH = 3.5     # seconds of titles ticking in which no event may come
 OVERALL = 45         # hard limit on the inner run, seconds (CTest TIMEOUT: 90)
 
-FRAME_NAME = "Form1"
+FRAME_NAME = "Деление на 2"     # the main sheet's window, whose caption is "Form1"
+MENU_NAMES = ["Деление на %d" % divisor for divisor in range(2, 10)] + ["Выход"]
 ANSWER_NAMES = ["%d разделить на 2" % dividend for dividend in (12, 4, 10, 18, 14, 8, 16, 6)]
 DIVIDEND_NAMES = ["Делимое, строка %d" % i for i in range(1, 9)]
 DIVISOR_NAMES = ["Делитель, строка %d" % i for i in range(1, 9)]
@@ -390,6 +391,10 @@ def judge(pyatspi, nodes):
         candidates = with_name(name)
         if not any(n["role"] == pyatspi.ROLE_PUSH_BUTTON for n in candidates):
             missing.append("push button named %r%s" % (name, seen_as(candidates)))
+    for name in MENU_NAMES:
+        candidates = with_name(name)
+        if not any(n["role"] == pyatspi.ROLE_MENU_ITEM for n in candidates):
+            missing.append("menu item named %r%s" % (name, seen_as(candidates)))
     pictures = [n for n in with_name(PICTURE_NAME) if n["role"] == pyatspi.ROLE_IMAGE]
     if not any(n["description"].strip() for n in pictures):
         what = "image (role image) named %r with a non-empty description" % PICTURE_NAME
@@ -539,10 +544,10 @@ def inspect(run, log):
             print("  - " + what)
         print("what the frame exposes (role, name):\n" + listing(nodes))
         return 1
-    print("PASS: %d answer fields, %d dividend and %d divisor fields, %r, %s and the picture %r "
-          "(with a description) are all exposed by name over AT-SPI"
+    print("PASS: %d answer fields, %d dividend and %d divisor fields, %r, %s, the picture %r "
+          "(with a description) and %d menu entries are all exposed by name over AT-SPI"
           % (len(ANSWER_NAMES), len(DIVIDEND_NAMES), len(DIVISOR_NAMES), SCORE_NAME,
-             " and ".join(repr(b) for b in BUTTON_NAMES), PICTURE_NAME))
+             " and ".join(repr(b) for b in BUTTON_NAMES), PICTURE_NAME, len(MENU_NAMES)))
 
     problems = judge_events(log)
     if problems:
