@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "navigation.h"
 
+#include "main_menu_bar.h"
 #include "sheet/spoken_words.h"
 #include "spoken_menu_entry.h"
 #include "window_set.h"
-
-#include <QMenuBar>
 
 namespace app {
 
@@ -32,7 +31,9 @@ constexpr MenuEntry kMainMenu[] = {
 Navigator::Navigator(WindowSet &windows)
     : windows_(windows)
 {
-    buildMainMenu(windows_.mainSheet()->menuBar());
+    auto *menuBar = new MainMenuBar;
+    windows_.mainSheet()->setMenuBar(menuBar);
+    buildMainMenu(menuBar);
     for (const auto &sheet : windows_)
         connect(sheet.get(), &sheet::SheetWindow::mainSheetRequested, this, &Navigator::N21Click);
 }
