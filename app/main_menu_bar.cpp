@@ -2,36 +2,45 @@
 #include "main_menu_bar.h"
 
 #include <QKeyEvent>
-#include <QShortcut>
 
 namespace app {
 
 namespace {
 
-// Alt as delivered again by the accessibility bridge: a key from the window
-// system carries its time stamp, the bridge's copy of it carries none.
+// With a screen reader on Linux, Qt's accessibility bridge delivers every key
+// a second time; a key from the window system carries its time stamp, the
+// bridge's copy of it carries none.
+bool isReplayed(const QKeyEvent *key)
+{
+    return key->timestamp() == 0;
+}
+
+bool isKey(const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    return type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
 bool isReplayedAlt(const QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        return key->timestamp() == 0 && (key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta);
-    }
-    default:
+    if (!isKey(event))
         return false;
-    }
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return isReplayed(key) && (key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta);
+}
+
+// F10 pressed on its own. The menu bar watches its window, to which every key
+// press is offered as a shortcut override first, wherever the focus is.
+bool isF10Pressed(const QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()
+           && !isReplayed(key);
 }
 
 } // namespace
-
-MainMenuBar::MainMenuBar(QWidget *parent)
-    : QMenuBar(parent)
-{
-    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, &MainMenuBar::toggleKeyboardNavigation);
-}
 
 void MainMenuBar::toggleKeyboardNavigation()
 {
@@ -49,6 +58,8 @@ bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (isReplayedAlt(event))
         return false;
+    if (watched == window() && isF10Pressed(event))
+        toggleKeyboardNavigation();
     return QMenuBar::eventFilter(watched, event);
 }
 

@@ -18,7 +18,7 @@ class MainMenuBar : public QMenuBar {
     Q_OBJECT
 
 public:
-    explicit MainMenuBar(QWidget *parent = nullptr);
+    using QMenuBar::QMenuBar;
 
     // Enters keyboard navigation on the first entry, or leaves it: what Alt does.
     void toggleKeyboardNavigation();
