@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Reads the main sheet through AT-SPI, from outside the program, as a screen
-reader would, and fails unless the controls carry their accessible names. It
-also listens to every accessibility event the program sends, as a screen
-reader does, and fails if a hidden sheet sends any, or if the settled main
-sheet keeps sending them (a ticking title must not reach a screen reader).
+reader would, and fails unless its window, its controls and its menu entries
+carry their accessible names. It also listens to every accessibility event
+the program sends, as a screen reader does, and fails if a hidden sheet sends
+any, or if the settled main sheet keeps sending them (a ticking title must not
+reach a screen reader).
 
 Usage: accessibility_atspi.py PROGRAM
 
@@ -39,7 +40,7 @@ import uuid
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 XVFB_MARK = "DIVISION_TABLE_ATSPI_UNDER_XVFB"   # set by the re-run under our own Xvfb
 TOKEN_VAR = "DIVISION_TABLE_ATSPI_RUN"          # marks every process this run starts
-APP_WAIT = 20.0      # seconds to wait for the program's "Form1" frame to appear
+APP_WAIT = 20.0      # seconds to wait for the program's main frame to appear
 SETTLE_WAIT = 5.0    # then seconds to let the tree fill before judging it
 CALM_WAIT = 1.5      # start-up is over once no event has come for this long ...
 CALM_LIMIT = 8.0     # ... or this long after the names were judged
@@ -317,7 +318,7 @@ def safe(getter, default=None):
 
 
 def find_frame(pyatspi):
-    """The accessible frame named "Form1" of any application on the desktop, or None."""
+    """The main sheet's accessible frame (FRAME_NAME) of any application on the desktop, or None."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in safe(lambda: list(desktop), []) or []:
         if app is None:
