@@ -229,7 +229,7 @@ class Speech:
             elif braille:
                 self.braille.append(braille.group(1))
             elif self.versions.get("orca") is None and "Launching version" in line:
-                self.versions["orca"] = line.rsplit("version", 1)[1].strip()
+                self.versions["orca"] = re.search(r"Launching version (\S*)", line).group(1)
         lines, self._synth_offset = self._read_lines(self.synth_log, self._synth_offset)
         self.synth.extend(line.strip() for line in lines if line.strip())
 
@@ -530,8 +530,8 @@ class OrcaRun(Run):
         if found.get("orca") is None:   # a newer Orca's log does not say it: ask Orca
             try:
                 said = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                      timeout=10, check=False).stdout.decode(errors="replace").split()
-                found["orca"] = said[-1] if said else None
+                                      timeout=10, check=False).stdout.decode(errors="replace").splitlines()
+                found["orca"] = said[0].split()[-1] if said and said[0].split() else None   # later lines: libraries
             except (OSError, subprocess.TimeoutExpired):
                 pass
         for path in (os.path.join(self.scratch, "speechd.out"),
@@ -848,10 +848,10 @@ def journey(run, drill, checks):
 
 def sheet_and_field(checks, what, orca, braille, sheet, field):
     """A sheet coming to the front: its name and its focused field, spoken and on
-    the braille line."""
+    the braille line (Orca 43 shows both on one line, Orca 48 one after the other)."""
     checks.append((says(orca, sheet) and says(orca, field),
                    "%s speaks the sheet, %r, and its focused control, %r" % (what, sheet, field), orca))
-    checks.append((any(says([line], sheet) and says([line], field) for line in braille),
+    checks.append((any(says([line], sheet) for line in braille) and any(says([line], field) for line in braille),
                    "%s shows the sheet and its focused control on the braille line" % what, braille))
 
 
