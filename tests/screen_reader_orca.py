@@ -790,7 +790,7 @@ def journey(run, drill, checks):
                    "Escape leaves the menu, the focus back on \"Проверить\"", []))
     orca, _synth = drill.press("F10", "F10")
     checks.append((says(orca, MENU_ENTRIES[0]), "F10 opens the menu on %r" % MENU_ENTRIES[0], orca))
-    for entry in MENU_ENTRIES[1:4]:
+    for _ in range(3):
         orca, _synth = drill.press("Right", "Right")
     checks.append((says(orca, MENU_ENTRIES[3]), "the fourth entry is read as %r" % MENU_ENTRIES[3], orca))
 
