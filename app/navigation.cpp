@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "navigation.h"
 
+#include "main_menu_bar.h"
+#include "sheet/spoken_words.h"
+#include "spoken_menu_entry.h"
 #include "window_set.h"
-
-#include <QAction>
-#include <QMenuBar>
 
 namespace app {
 
@@ -13,16 +13,17 @@ namespace {
 struct MenuEntry {
     const char *name;
     const char16_t *caption;
+    int divisor; // of the sheet the entry opens; 0 for "Выход"
     void (Navigator::*handler)();
 };
 
 // Left to right; no submenus, no shortcuts, no access keys.
 constexpr MenuEntry kMainMenu[] = {
-    {"N21", u": на 2", &Navigator::N21Click}, {"N31", u": на 3", &Navigator::N31Click},
-    {"N41", u": на 4", &Navigator::N41Click}, {"N51", u": на 5", &Navigator::N51Click},
-    {"N61", u": на 6", &Navigator::N61Click}, {"N71", u": на 7", &Navigator::N71Click},
-    {"N81", u": на 8", &Navigator::N81Click}, {"N91", u": на 9", &Navigator::N91Click},
-    {"N1", u"Выход", &Navigator::N1Click},
+    {"N21", u": на 2", 2, &Navigator::N21Click}, {"N31", u": на 3", 3, &Navigator::N31Click},
+    {"N41", u": на 4", 4, &Navigator::N41Click}, {"N51", u": на 5", 5, &Navigator::N51Click},
+    {"N61", u": на 6", 6, &Navigator::N61Click}, {"N71", u": на 7", 7, &Navigator::N71Click},
+    {"N81", u": на 8", 8, &Navigator::N81Click}, {"N91", u": на 9", 9, &Navigator::N91Click},
+    {"N1", u"Выход", 0, &Navigator::N1Click},
 };
 
 } // namespace
@@ -30,7 +31,9 @@ constexpr MenuEntry kMainMenu[] = {
 Navigator::Navigator(WindowSet &windows)
     : windows_(windows)
 {
-    buildMainMenu(windows_.mainSheet()->menuBar());
+    auto *menuBar = new MainMenuBar;
+    windows_.mainSheet()->setMenuBar(menuBar);
+    buildMainMenu(menuBar);
     for (const auto &sheet : windows_)
         connect(sheet.get(), &sheet::SheetWindow::mainSheetRequested, this, &Navigator::N21Click);
 }
@@ -39,7 +42,11 @@ void Navigator::buildMainMenu(QMenuBar *menuBar)
 {
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
     for (const MenuEntry &entry : kMainMenu) {
-        QAction *action = menuBar->addAction(QString::fromUtf16(entry.caption));
+        const QString caption = QString::fromUtf16(entry.caption);
+        // Heard as the table it opens ("Деление на 3"), not as ": на 3".
+        auto *action = new SpokenMenuEntry(caption, entry.divisor ? sheet::tableInWords(entry.divisor) : caption,
+                                           menuBar);
+        menuBar->addAction(action);
         action->setObjectName(QLatin1String(entry.name));
         connect(action, &QAction::triggered, this, entry.handler);
     }

@@ -62,6 +62,7 @@ SheetWindow::SheetWindow(const catalogue::SheetSpec &design, pictures::PictureSt
     const QuietAccessibility quiet; // the window is hidden until shown
     setObjectName(text(design.windowName));
     setWindowTitle(text(design.windowName));
+    setAccessibleName(tableInWords(design.divisor)); // heard in place of the caption
 
     canvas_ = new SheetCanvas;
     QPalette palette = canvas_->palette();

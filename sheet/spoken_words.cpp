@@ -8,6 +8,11 @@ QString problemInWords(const QString &dividend, const QString &divisor)
     return QStringLiteral("%1 разделить на %2").arg(dividend, divisor);
 }
 
+QString tableInWords(int divisor)
+{
+    return QStringLiteral("Деление на %1").arg(divisor);
+}
+
 QString scoreInWords(int score)
 {
     const int lastTwo = score % 100;

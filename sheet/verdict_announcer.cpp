@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "verdict_announcer.h"
 
+#include "quiet_accessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QLabel>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QAccessibleAnnouncementEvent>
 #endif
@@ -13,19 +17,14 @@ namespace {
 
 // Qt's Linux bridge drops alerts, and a label's name change is ignored by Orca,
 // so up to Qt 6.7 the message is carried by an object in the notification
-// role: Orca speaks such an object's name when it reports being shown.
+// role: when such an object reports being shown, Orca speaks the labels in it
+// and puts them on the braille display. The notification itself has no name:
+// Orca leaves out of both any label whose words its name already holds.
 class AccessibleAnnouncer : public QAccessibleWidget {
 public:
     explicit AccessibleAnnouncer(VerdictAnnouncer *announcer)
         : QAccessibleWidget(announcer, QAccessible::Notification)
     {
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name)
-            return static_cast<const VerdictAnnouncer *>(object())->message();
-        return QAccessibleWidget::text(kind);
     }
 };
 
@@ -46,12 +45,33 @@ VerdictAnnouncer::VerdictAnnouncer(QWidget *parent)
     setObjectName(QStringLiteral("VerdictAnnouncer"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    resize(0, 0); // nothing to see: the message is only heard
+    resize(0, 0); // nothing to see: the message is only heard, or read in braille
+    words_ = new QLabel(this);
+    words_->setObjectName(QStringLiteral("VerdictWords"));
+    // A notification that comes into view is spoken, so the announcer stays out
+    // of view until a check, and leaves it with its window: opening a sheet
+    // speaks the sheet, not an empty or earlier verdict.
+    hide();
+    parent->window()->installEventFilter(this);
+}
+
+bool VerdictAnnouncer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == window()) {
+        const QuietAccessibility quiet;
+        hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VerdictAnnouncer::announce(const QString &message)
 {
     message_ = message;
+    words_->setText(message);
+    {
+        const QuietAccessibility quiet; // what follows is the one event sent
+        show();
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Qt 6.8 passes announcements on to the screen reader as they are.
     QAccessibleAnnouncementEvent announcement(this, message);

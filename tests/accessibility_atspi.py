@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Reads the main sheet through AT-SPI, from outside the program, as a screen
-reader would, and fails unless the controls carry their accessible names. It
-also listens to every accessibility event the program sends, as a screen
-reader does, and fails if a hidden sheet sends any, or if the settled main
-sheet keeps sending them (a ticking title must not reach a screen reader).
+reader would, and fails unless its window, its controls and its menu entries
+carry their accessible names. It also listens to every accessibility event
+the program sends, as a screen reader does, and fails if a hidden sheet sends
+any, or if the settled main sheet keeps sending them (a ticking title must not
+reach a screen reader).
 
 Usage: accessibility_atspi.py PROGRAM
 
@@ -39,14 +40,15 @@ import uuid
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 XVFB_MARK = "DIVISION_TABLE_ATSPI_UNDER_XVFB"   # set by the re-run under our own Xvfb
 TOKEN_VAR = "DIVISION_TABLE_ATSPI_RUN"          # marks every process this run starts
-APP_WAIT = 20.0      # seconds to wait for the program's "Form1" frame to appear
+APP_WAIT = 20.0      # seconds to wait for the program's main frame to appear
 SETTLE_WAIT = 5.0    # then seconds to let the tree fill before judging it
 CALM_WAIT = 1.5      # start-up is over once no event has come for this long ...
 CALM_LIMIT = 8.0     # ... or this long after the names were judged
 TICK_WATCH = 3.5     # seconds of titles ticking in which no event may come
 OVERALL = 45         # hard limit on the inner run, seconds (CTest TIMEOUT: 90)
 
-FRAME_NAME = "Form1"
+FRAME_NAME = "Деление на 2"     # the main sheet's window, whose caption is "Form1"
+MENU_NAMES = ["Деление на %d" % divisor for divisor in range(2, 10)] + ["Выход"]
 ANSWER_NAMES = ["%d разделить на 2" % dividend for dividend in (12, 4, 10, 18, 14, 8, 16, 6)]
 DIVIDEND_NAMES = ["Делимое, строка %d" % i for i in range(1, 9)]
 DIVISOR_NAMES = ["Делитель, строка %d" % i for i in range(1, 9)]
@@ -316,7 +318,7 @@ def safe(getter, default=None):
 
 
 def find_frame(pyatspi):
-    """The accessible frame named "Form1" of any application on the desktop, or None."""
+    """The main sheet's accessible frame (FRAME_NAME) of any application on the desktop, or None."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in safe(lambda: list(desktop), []) or []:
         if app is None:
@@ -390,6 +392,10 @@ def judge(pyatspi, nodes):
         candidates = with_name(name)
         if not any(n["role"] == pyatspi.ROLE_PUSH_BUTTON for n in candidates):
             missing.append("push button named %r%s" % (name, seen_as(candidates)))
+    for name in MENU_NAMES:
+        candidates = with_name(name)
+        if not any(n["role"] == pyatspi.ROLE_MENU_ITEM for n in candidates):
+            missing.append("menu item named %r%s" % (name, seen_as(candidates)))
     pictures = [n for n in with_name(PICTURE_NAME) if n["role"] == pyatspi.ROLE_IMAGE]
     if not any(n["description"].strip() for n in pictures):
         what = "image (role image) named %r with a non-empty description" % PICTURE_NAME
@@ -539,10 +545,10 @@ def inspect(run, log):
             print("  - " + what)
         print("what the frame exposes (role, name):\n" + listing(nodes))
         return 1
-    print("PASS: %d answer fields, %d dividend and %d divisor fields, %r, %s and the picture %r "
-          "(with a description) are all exposed by name over AT-SPI"
+    print("PASS: %d answer fields, %d dividend and %d divisor fields, %r, %s, the picture %r "
+          "(with a description) and %d menu entries are all exposed by name over AT-SPI"
           % (len(ANSWER_NAMES), len(DIVIDEND_NAMES), len(DIVISOR_NAMES), SCORE_NAME,
-             " and ".join(repr(b) for b in BUTTON_NAMES), PICTURE_NAME))
+             " and ".join(repr(b) for b in BUTTON_NAMES), PICTURE_NAME, len(MENU_NAMES)))
 
     problems = judge_events(log)
     if problems:

@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Drives the real program with the keyboard while the real screen reader Orca
-runs, and checks what Orca says on the main sheet ("Form1", divisor 2).
+runs, and checks what Orca says and shows on its braille line, from start-up
+on the main sheet (divisor 2), through the menu to the divisor-5 sheet and
+back, to "Выход".
 
 Usage: screen_reader_orca.py PROGRAM [--transcript FILE]
 
 What a child hears, step by step (keyboard only, keys sent through XTEST):
+  - at start-up the main sheet by its name, "Деление на 2" (its caption,
+    "Form1", means nothing said aloud), and the focused row-1 dividend field;
   - the row-3 dividend field, which shows "10", is read with its whole
     content and without a stray "1 выделен";
   - the row-1 answer field is announced as the problem "12 разделить на 2",
@@ -13,9 +17,21 @@ What a child hears, step by step (keyboard only, keys sent through XTEST):
     and the verdict are spoken, "4 балла. Эх...Нужно подучить, не расстраивайся!";
   - typing the other seven answers speaks no verdict;
   - every answer right, Space on "Проверить" again: "11 баллов. Поздравляю!
-    Отличный результат!", and not the earlier consolation once more.
+    Отличный результат!", and not the earlier consolation once more;
+  - Alt opens the menu on "Деление на 2" (shown as ": на 2"), Right reads
+    "Деление на 3", Escape gives the focus back to "Проверить"; F10 opens the
+    menu too, Right three times reads "Деление на 5", and Enter brings that
+    sheet to the front, spoken by its name and focused field;
+  - on the divisor-5 sheet, Shift+Tab to row 7's answer field ("10 разделить
+    на 5"), "2", Tab to "Проверить", Space: "4 балла. …";
+  - "Назад" speaks the main sheet's name and the control that has the focus;
+  - Alt, Left to "Выход", Enter: the program ends with status 0;
+  - the sheet, the focused control and every verdict appear in the same words
+    on the braille line ("BRAILLE LINE" in Orca's debug log), and nowhere on
+    the way is "Form…" or "двоеточие" spoken, or ": на …" shown in braille.
 
-Orca's own words are read from its debug log ("SPEECH OUTPUT" lines); what
+Orca's own words are read from its debug log ("SPEECH OUTPUT" and "BRAILLE
+LINE" lines; Orca writes the braille line with no display attached); what
 reaches the synthesizer is recorded by a private speech-dispatcher whose only
 voice module (sd_generic) appends each message to a file. The whole transcript
 is printed, on success too, and written to FILE when --transcript is given.
@@ -36,7 +52,7 @@ this reuses): own Xvfb, session bus and accessibility bus, and a throwaway
 HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR, so neither Orca nor
 speech-dispatcher reads or writes a developer's settings or reaches a real
 desktop. Orca gets its settings folder with --user-prefs, holding
-orca/orca-customizations.py (line-buffered debug log, no braille, no sounds),
+orca/orca-customizations.py (line-buffered debug log, braille on, no sounds),
 and finds the private speech-dispatcher through SPEECHD_ADDRESS; it speaks
 Russian (LANG=ru_RU.UTF-8, LANGUAGE=ru). Orca works through the burst of
 events the program sends while building its sheets before the first key is
@@ -55,13 +71,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility_atspi import (  # noqa: E402
-    LAUNCHER, Run, Stop, become_subreaper, find_frame, pump_events, run_under_xvfb, safe, stop_on_signals,
-    walk)
+    LAUNCHER, Run, Stop, become_subreaper, pump_events, run_under_xvfb, safe, stop_on_signals, walk)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CUSTOMIZATIONS = os.path.join(HERE, "orca", "orca-customizations.py")
 XVFB_MARK = "DIVISION_TABLE_ORCA_UNDER_XVFB"
-OVERALL = 80          # hard limit on the inner run, seconds
+OVERALL = 150         # hard limit on the inner run, seconds
 MODULE_DIRS = ["/usr/lib/speech-dispatcher-modules", "/usr/lib64/speech-dispatcher-modules",
                "/usr/local/lib/speech-dispatcher-modules"]
 
@@ -72,6 +87,12 @@ CONSOLATION = "Эх...Нужно подучить, не расстраивайс
 SUCCESS = "Поздравляю! Отличный результат!"
 VERDICT_AFTER_ONE = "4 балла. " + CONSOLATION
 VERDICT_AFTER_ALL = "11 баллов. " + SUCCESS
+MAIN_SHEET = "Деление на 2"
+FIFTH_SHEET = "Деление на 5"
+MENU_ENTRIES = ["Деление на %d" % divisor for divisor in range(2, 10)] + ["Выход"]
+# The divisor-5 sheet: row 7 is 10 : 5.
+FIFTH_PROBLEM = "10 разделить на 5"
+FIFTH_ANSWER = "2"
 
 
 def skip(reason):
@@ -150,6 +171,8 @@ def orca_processes():
 # Orca 48 follows the text with its voice as a dictionary, which the log may cut short.
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*(?:voice=|\{|ACSS).*)?\s*$")
 LOOSE_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'")   # should another Orca add something else
+# "BRAILLE LINE:  'text'": the whole line Orca puts on a braille display.
+BRAILLE_LINE = re.compile(r"BRAILLE LINE:\s+'(.*)'")
 
 
 STARTED = time.monotonic()
@@ -176,6 +199,7 @@ class Speech:
         self.orca_log = orca_log
         self.synth_log = synth_log
         self.orca = []       # what Orca spoke, one entry per SPEECH OUTPUT line
+        self.braille = []    # what Orca showed on the braille display, one entry per BRAILLE LINE
         self.synth = []      # what reached the voice module, one entry per message
         self._orca_offset = 0
         self._synth_offset = 0
@@ -199,16 +223,19 @@ class Speech:
             if any(word in line for word in self.BUSY):
                 self.last_busy = time.monotonic()
             match = SPEECH_LINE.search(line) or LOOSE_SPEECH_LINE.search(line)
+            braille = BRAILLE_LINE.search(line)
             if match:
                 self.orca.append(match.group(1))
+            elif braille:
+                self.braille.append(braille.group(1))
             elif self.versions.get("orca") is None and "Launching version" in line:
-                self.versions["orca"] = line.rsplit("version", 1)[1].strip()
+                self.versions["orca"] = re.search(r"Launching version (\S*)", line).group(1)
         lines, self._synth_offset = self._read_lines(self.synth_log, self._synth_offset)
         self.synth.extend(line.strip() for line in lines if line.strip())
 
     def mark(self):
         self.poll()
-        return len(self.orca), len(self.synth)
+        return len(self.orca), len(self.synth), len(self.braille)
 
     def wait_idle(self, quiet=0.5, limit=8.0, since=None, first=2.0, lag=0.15):
         """Waits until Orca has done nothing for `quiet` seconds. With `since`
@@ -233,6 +260,9 @@ class Speech:
     def since(self, mark):
         return self.orca[mark[0]:], self.synth[mark[1]:]
 
+    def braille_since(self, mark):
+        return self.braille[mark[2]:]
+
 
 def squeezed(text):
     """For comparing speech: case and white space do not matter."""
@@ -247,12 +277,14 @@ def says(lines, phrase):
 # The sheet's controls, found by where they are, not by their names.
 
 class Sheet:
-    def __init__(self, pyatspi, frame):
+    def __init__(self, pyatspi, frame, title):
         self.pyatspi = pyatspi
         self.frame = frame
+        self.title = title           # for messages: "Form1", "Form4"
         self.dividends, self.divisors, self.answers = [], [], []
         self.score = None
         self.check = None
+        self.back = None
         self.labels = {}             # path -> short label for the transcript
 
     def locate(self):
@@ -271,8 +303,8 @@ class Sheet:
             rows.setdefault(y, []).append((x, node))
         full = sorted(y for y, members in rows.items() if len(members) == 3)
         if len(full) != 8:
-            raise Failure("expected 8 rows of three fields on Form1, found %d (%d fields in all)"
-                          % (len(full), len(fields)))
+            raise Failure("expected 8 rows of three fields on %s, found %d (%d fields in all)"
+                          % (self.title, len(full), len(fields)))
         for number, y in enumerate(full, 1):
             dividend, divisor, answer = [node for _x, node in sorted(rows[y], key=lambda m: m[0])]
             self.dividends.append(dividend)
@@ -291,8 +323,10 @@ class Sheet:
             self.labels[button.path] = "button %r" % name
             if name == "Проверить":
                 self.check = button
+            elif name == "Назад":
+                self.back = button
         if self.score is None or self.check is None:
-            raise Failure("could not find the score field and the \"Проверить\" button on Form1")
+            raise Failure("could not find the score field and the \"Проверить\" button on " + self.title)
 
     def controls(self):
         return self._controls
@@ -496,8 +530,8 @@ class OrcaRun(Run):
         if found.get("orca") is None:   # a newer Orca's log does not say it: ask Orca
             try:
                 said = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                      timeout=10, check=False).stdout.decode(errors="replace").split()
-                found["orca"] = said[-1] if said else None
+                                      timeout=10, check=False).stdout.decode(errors="replace").splitlines()
+                found["orca"] = said[0].split()[-1] if said and said[0].split() else None   # later lines: libraries
             except (OSError, subprocess.TimeoutExpired):
                 pass
         for path in (os.path.join(self.scratch, "speechd.out"),
@@ -526,15 +560,16 @@ class OrcaRun(Run):
 # The scenario.
 
 class Drill:
-    def __init__(self, speech, sheet, keys):
+    def __init__(self, speech, sheet, keys, transcript):
         self.speech = speech
         self.sheet = sheet
         self.keys = keys
-        self.transcript = []      # (what was done, where focus went, orca lines, synth lines)
+        self.transcript = transcript   # (what was done, where focus went, orca, synth, braille lines)
 
     def record(self, action, mark, focus=None):
         orca, synth = self.speech.since(mark)
-        self.transcript.append((action, self.sheet.label(focus) if focus is not None else "", orca, synth))
+        self.transcript.append((action, self.sheet.label(focus) if focus is not None else "", orca, synth,
+                                self.speech.braille_since(mark)))
         return orca, synth
 
     def wait_focus_change(self, before, limit=3.0):
@@ -565,6 +600,30 @@ class Drill:
     def settle(self, what, mark, quiet, first=1.5, limit=10.0, lag=0.15):
         if not self.speech.wait_idle(quiet=quiet, limit=limit, since=mark, first=first, lag=lag):
             raise Failure("Orca was still busy %g s after %s" % (limit, what))
+
+    def last_braille(self):
+        """What the braille line showed for the step recorded last."""
+        return self.transcript[-1][4]
+
+    def wait_focus(self, target, limit=5.0):
+        """Until `target` (any control of the sheet, with None) has the focus;
+        returns it, or None when `limit` ran out."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            pump_events()
+            now = self.sheet.focused()
+            if now is not None and (target is None or now.path == target.path):
+                return now
+            time.sleep(0.05)
+        return None
+
+    def press(self, key, what, quiet=0.6):
+        """One key that leaves the sheet's fields alone (the menu's keys); waits
+        until Orca has spoken of it and gone quiet, and returns what it said."""
+        mark = self.speech.mark()
+        self.keys.press(key)
+        self.settle(what, mark, quiet=quiet, first=2.0)
+        return self.record(what, mark)
 
     def tab_to(self, target, backwards=False, limit=30):
         """Tabs until `target` has the focus, then waits until Orca has finished
@@ -609,39 +668,55 @@ class Drill:
         raise Failure("the answer fields were not all filled within %d presses of Shift+Tab" % limit)
 
 
-def wait_for_sheet(run, pyatspi):
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
+def program_frames(run, pyatspi):
+    """The program's windows on the accessibility bus, found by its process id."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in safe(lambda: list(desktop), []) or []:
+        if app is None or safe(app.get_process_id) != run.program_process.pid:
+            continue
+        return [window for window in safe(lambda: list(app), []) or []
+                if window is not None and safe(window.getRole) == pyatspi.ROLE_FRAME]
+    return []
+
+
+def is_active(pyatspi, frame):
+    safe(frame.clear_cache)
+    states = safe(frame.getState)
+    return states is not None and safe(lambda: states.contains(pyatspi.STATE_ACTIVE), False)
+
+
+def wait_for_sheet(run, pyatspi, title, other_than=None, limit=20.0):
+    """The program's active window, once it is there (and is not `other_than`),
+    with its controls located."""
+    deadline = time.monotonic() + limit
+    while True:
         if run.program_process.poll() is not None:
-            raise Failure("%s exited with status %d before its Form1 frame appeared:\n%s"
-                          % (run.program, run.program_process.returncode, run.program_output()))
+            raise Failure("%s exited with status %d before its %s window appeared:\n%s"
+                          % (run.program, run.program_process.returncode, title, run.program_output()))
         pump_events()
-        located = find_frame(pyatspi)
-        if located:
-            return located[1]
+        for frame in program_frames(run, pyatspi):
+            if is_active(pyatspi, frame) and (other_than is None or frame.path != other_than.frame.path):
+                sheet = Sheet(pyatspi, frame, title)
+                try:                # the tree fills in as the sheet is built
+                    sheet.locate()
+                    return sheet
+                except Failure:
+                    if time.monotonic() > deadline:
+                        raise
+        if time.monotonic() > deadline:
+            raise Failure("no active %s window appeared on the accessibility bus within %g s:\n%s"
+                          % (title, limit, run.program_output()))
         time.sleep(0.2)
-    raise Failure("no Form1 frame appeared on the accessibility bus within 20 s:\n" + run.program_output())
 
 
-def scenario(run, speech, checks):
+def scenario(run, speech, checks, transcript):
     import pyatspi
 
     mark = speech.mark()
     run.start_program()
-    frame = wait_for_sheet(run, pyatspi)
+    sheet = wait_for_sheet(run, pyatspi, "Form1")
     progress("Form1 is on the accessibility bus")
-    deadline = time.monotonic() + 10
-    while True:                     # the tree fills in as the sheet is built
-        try:
-            sheet = Sheet(pyatspi, frame)
-            sheet.locate()
-            break
-        except Failure:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.3)
-            pump_events()
-    drill = Drill(speech, sheet, Keyboard())
+    drill = Drill(speech, sheet, Keyboard(), transcript)
 
     deadline = time.monotonic() + 10
     focus = sheet.focused()
@@ -657,7 +732,8 @@ def scenario(run, speech, checks):
     began = time.monotonic()
     drill.settle("the program started", mark, quiet=1.5, first=10.0, limit=45.0)
     progress("Orca caught up with the program's start-up after %.1f s" % (time.monotonic() - began))
-    drill.record("program started", mark, focus)
+    orca, _synth = drill.record("program started", mark, focus)
+    sheet_and_field(checks, "start-up", orca, drill.last_braille(), MAIN_SHEET, "Делимое, строка 1")
 
     # The row-3 dividend field shows "10"; arriving there selects all of it.
     orca, _synth = drill.tab_to(sheet.dividends[2])
@@ -678,8 +754,7 @@ def scenario(run, speech, checks):
     progress("first check")
     orca, synth = drill.press_space("first check")
     expect_score(sheet, "4", "first")
-    checks.append((says(orca, VERDICT_AFTER_ONE),
-                   "the first check (one answer right) speaks %r" % VERDICT_AFTER_ONE, orca))
+    verdict(checks, "the first check (one answer right)", orca, drill.last_braille(), VERDICT_AFTER_ONE)
 
     mark = speech.mark()
     progress("typing the other answers")
@@ -693,11 +768,97 @@ def scenario(run, speech, checks):
     progress("second check")
     orca, synth = drill.press_space("second check")
     expect_score(sheet, "11", "second")
-    checks.append((says(orca, VERDICT_AFTER_ALL),
-                   "the second check (all answers right) speaks %r" % VERDICT_AFTER_ALL, orca))
+    verdict(checks, "the second check (all answers right)", orca, drill.last_braille(), VERDICT_AFTER_ALL)
     checks.append((not says(orca, CONSOLATION),
                    "the second check does not repeat the first check's consolation", orca))
-    return drill
+    journey(run, drill, checks)
+
+
+def journey(run, drill, checks):
+    """From the main sheet through the menu to the divisor-5 sheet, an exercise
+    there, back to the main sheet with "Назад", and out through "Выход"."""
+    import pyatspi
+    main = drill.sheet
+
+    progress("the menu: Alt, then F10")
+    orca, _synth = drill.press("Alt_L", "Alt")
+    checks.append((says(orca, MENU_ENTRIES[0]), "Alt opens the menu on %r" % MENU_ENTRIES[0], orca))
+    orca, _synth = drill.press("Right", "Right")
+    checks.append((says(orca, MENU_ENTRIES[1]), "Right reads the next entry, %r" % MENU_ENTRIES[1], orca))
+    drill.press("Escape", "Escape")
+    checks.append((drill.wait_focus(main.check) is not None,
+                   "Escape leaves the menu, the focus back on \"Проверить\"", []))
+    orca, _synth = drill.press("F10", "F10")
+    checks.append((says(orca, MENU_ENTRIES[0]), "F10 opens the menu on %r" % MENU_ENTRIES[0], orca))
+    for _ in range(3):
+        orca, _synth = drill.press("Right", "Right")
+    checks.append((says(orca, MENU_ENTRIES[3]), "the fourth entry is read as %r" % MENU_ENTRIES[3], orca))
+
+    progress("to the divisor-5 sheet")
+    mark = drill.speech.mark()
+    drill.keys.press("Return")
+    fifth = wait_for_sheet(run, pyatspi, "Form4", other_than=main, limit=10.0)
+    drill.sheet = fifth
+    focus = drill.wait_focus(fifth.dividends[0])
+    drill.settle("Enter on %r" % MENU_ENTRIES[3], mark, quiet=1.0, first=3.0)
+    orca, _synth = drill.record("Enter", mark, focus)
+    sheet_and_field(checks, "Enter on %r" % MENU_ENTRIES[3], orca, drill.last_braille(), FIFTH_SHEET,
+                    "Делимое, строка 1")
+
+    # Shift+Tab from the row-1 dividend field: "Назад", "Очистить", "Проверить", row 7's answer.
+    orca, _synth = drill.tab_to(fifth.answers[6], backwards=True)
+    checks.append((says(orca, FIFTH_PROBLEM), "the row-7 answer field is announced as %r" % FIFTH_PROBLEM, orca))
+    drill.type_text(FIFTH_ANSWER)
+    drill.tab_to(fifth.check)
+    orca, _synth = drill.press_space("check on the divisor-5 sheet")
+    expect_score(fifth, "4", "divisor-5 sheet's")
+    verdict(checks, "the check on the divisor-5 sheet", orca, drill.last_braille(), VERDICT_AFTER_ONE)
+
+    progress("back to the main sheet")
+    drill.tab_to(fifth.back)
+    mark = drill.speech.mark()
+    drill.keys.press("space")
+    drill.sheet = main
+    deadline = time.monotonic() + 10
+    while not is_active(pyatspi, main.frame):
+        if time.monotonic() > deadline:
+            raise Failure("\"Назад\" did not bring the main sheet to the front within 10 s")
+        time.sleep(0.1)
+        pump_events()
+    focus = drill.wait_focus(None)
+    drill.settle("Space on \"Назад\"", mark, quiet=1.0, first=3.0)
+    orca, _synth = drill.record("Space (\"Назад\")", mark, focus)
+    focus_name = safe(lambda: focus.name, "") if focus is not None else ""
+    sheet_and_field(checks, "\"Назад\"", orca, drill.last_braille(), MAIN_SHEET, focus_name or "(no focus)")
+
+    progress("out through \"Выход\"")
+    drill.press("Alt_L", "Alt")
+    orca, _synth = drill.press("Left", "Left")
+    checks.append((says(orca, "Выход"), "Left from the first entry reads \"Выход\"", orca))
+    mark = drill.speech.mark()
+    drill.keys.press("Return")
+    try:
+        status = run.program_process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        status = None
+    drill.speech.wait_idle(quiet=0.5, limit=5.0)
+    drill.record("Enter (\"Выход\")", mark)
+    checks.append((status == 0, "\"Выход\" ends the program with status 0 (status: %s)" % status, []))
+
+
+def sheet_and_field(checks, what, orca, braille, sheet, field):
+    """A sheet coming to the front: its name and its focused field, spoken and on
+    the braille line (Orca 43 shows both on one line, Orca 48 one after the other)."""
+    checks.append((says(orca, sheet) and says(orca, field),
+                   "%s speaks the sheet, %r, and its focused control, %r" % (what, sheet, field), orca))
+    checks.append((any(says([line], sheet) for line in braille) and any(says([line], field) for line in braille),
+                   "%s shows the sheet and its focused control on the braille line" % what, braille))
+
+
+def verdict(checks, what, orca, braille, words):
+    checks.append((says(orca, words), "%s speaks %r" % (what, words), orca))
+    checks.append((any(says([line], words) for line in braille),
+                   "%s shows the same words on the braille line" % what, braille))
 
 
 def expect_score(sheet, expected, which):
@@ -711,22 +872,24 @@ def expect_score(sheet, expected, which):
 
 def synthesizer_checks(speech, checks):
     checks.append((bool(speech.synth), "speech reached the (recording) synthesizer", []))
-    colons = [line for line in speech.synth if re.search(r"\d\s*двоеточие\s*\d", line)]
-    checks.append((not colons, 'no problem reached the synthesizer as "… двоеточие …"', colons))
+    # Captions ("Form1" … "Form8") and menu texts (": на 3") mean nothing said aloud.
+    meaningless = [line for line in speech.orca + speech.synth + speech.braille
+                   if re.search(r"form\s*\d|двоеточие|(^|\s):\s*на\s*\d", line, re.IGNORECASE)]
+    checks.append((not meaningless, 'no "Form…" and no "двоеточие" was spoken or shown in braille on the '
+                   'whole journey', meaningless))
 
 
-def format_transcript(startup, drill, versions):
+def format_transcript(steps, versions):
     lines = ["# Orca's speech (SPEECH OUTPUT) and what reached the synthesizer, key by key",
              "# Orca %s, speech-dispatcher %s" % (versions.get("orca", "?"), versions.get("speechd", "?"))]
-    steps = list(startup)
-    if drill is not None:
-        steps += drill.transcript
-    for action, focus, orca, synth in steps:
+    for action, focus, orca, synth, braille in steps:
         lines.append(action + (" -> " + focus if focus else ""))
         for text in orca:
             lines.append("    orca:  %r" % text)
         for text in synth:
             lines.append("    synth: %r" % text)
+        for text in braille:
+            lines.append("    braille: %r" % text)
     return "\n".join(lines)
 
 
@@ -736,7 +899,6 @@ def inner(program, transcript_file):
     run = OrcaRun(program)
     speech = None
     startup = []
-    drill = None
     checks = []
     failure = None
     try:
@@ -750,8 +912,8 @@ def inner(program, transcript_file):
         run.wait_for_orca(speech)
         progress("Orca is speaking")
         speech.wait_idle(quiet=0.5, limit=5.0)
-        startup.append(("Orca started", "", list(speech.orca), list(speech.synth)))
-        drill = scenario(run, speech, checks)
+        startup.append(("Orca started", "", list(speech.orca), list(speech.synth), list(speech.braille)))
+        scenario(run, speech, checks, startup)
         synthesizer_checks(speech, checks)
     except (Failure, Stop, RuntimeError) as error:
         failure = str(error)
@@ -761,7 +923,7 @@ def inner(program, transcript_file):
             signal.signal(signum, signal.SIG_IGN)   # let the cleanup finish
         if speech is not None:
             speech.poll()
-        transcript = format_transcript(startup, drill, run.versions(speech))
+        transcript = format_transcript(startup, run.versions(speech))
         if failure and speech is not None:
             orca_log_tail = run.tail(run.orca_log, 40)
         else:

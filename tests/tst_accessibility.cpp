@@ -187,9 +187,16 @@ private slots:
         sheet.checkButton()->setFocus();
         QTest::keyClick(sheet.checkButton(), Qt::Key_Space);
 
+        // The words are a label in the notification, which has no name of its own:
+        // Orca speaks and shows in braille only labels whose words the name lacks.
         QAccessibleInterface *announcer = accessible(sheet.announcer());
         QCOMPARE(announcer->role(), QAccessible::Notification);
-        QCOMPARE(announcer->text(QAccessible::Name), spoken);
+        QCOMPARE(announcer->text(QAccessible::Name), QString());
+        QCOMPARE(announcer->childCount(), 1);
+        QAccessibleInterface *words = announcer->child(0);
+        QCOMPARE(words->role(), QAccessible::StaticText);
+        QCOMPARE(words->text(QAccessible::Name), spoken);
+        QVERIFY(!words->state().invisible);
         QCOMPARE(QApplication::focusWidget(), sheet.checkButton());
         const bool perfect = correctRows == 8;
         sheet::SheetLabel *shown = perfect ? sheet.successLabel() : sheet.consolationLabel();
@@ -198,6 +205,26 @@ private slots:
         // The announcer takes no room and no clicks: nothing on the sheet shows it.
         QVERIFY(sheet.announcer()->size().isEmpty());
         QCOMPARE(sheet.announcer()->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A notification coming into view is spoken: the announcer comes into view
+    // with a check only, and goes with its window, so that opening a sheet again
+    // speaks the sheet and not an earlier verdict.
+    void theAnnouncerComesIntoViewOnlyWithACheck()
+    {
+        SheetWindow sheet(designFor(4));
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(!sheet.announcer()->isVisible());
+        sheet.Button1Click();
+        QVERIFY(sheet.announcer()->isVisible());
+        sheet.close();
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(!sheet.announcer()->isVisible());
+        QCOMPARE(sheet.consolationLabel()->text(), QStringLiteral("Эх...Нужно подучить, не расстраивайся!"));
+        sheet.Button1Click();
+        QVERIFY(sheet.announcer()->isVisible());
     }
 };
 

@@ -205,13 +205,16 @@ def click(dpy, x, y):
 # --------------------------------------------------------------------------
 # AT-SPI: where the controls are, and what the score field says.
 
+MAIN_SHEET = "Деление на 2"   # the accessible name of Form1's window
+
+
 def find_accessible(pyatspi, name, roles):
-    """The first accessible named name with one of roles in any frame "Form1"
-    (the frame itself included)."""
+    """The first accessible named name with one of roles in the main sheet's
+    frame (the frame itself included)."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in safe(lambda: list(desktop), []) or []:
         for frame in safe(lambda: list(app), []) or []:
-            if frame is None or safe(lambda: frame.name) != "Form1":
+            if frame is None or safe(lambda: frame.name) != MAIN_SHEET:
                 continue
             stack = [frame]
             while stack:
@@ -281,7 +284,7 @@ def run(program, session):
         score = accessible("Баллы", {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY})
         if text_of(score) != "":
             raise Failure("the score field is not empty at start: %r" % text_of(score))
-        frame = accessible("Form1", {pyatspi.ROLE_FRAME})
+        frame = accessible(MAIN_SHEET, {pyatspi.ROLE_FRAME})
         click(dpy, *on_screen(pyatspi, check, frame, client_corner(dpy, window)))
         wait_for(lambda: text_of(score) == "3", "score 3 after a click on Проверить, last seen %r"
                  % text_of(score), timeout=10)

@@ -1,6 +1,6 @@
 # Loaded by Orca from its user settings directory (passed with --user-prefs)
-# when tests/screen_reader_orca.py starts it. Keeps the private Orca quiet
-# apart from speech, and makes its debug log readable while Orca runs.
+# when tests/screen_reader_orca.py starts it. Keeps the private Orca to speech
+# and braille, and makes its debug log readable while Orca runs.
 from orca import debug, settings
 
 # Orca opens --debug-file block-buffered, so "SPEECH OUTPUT" lines would only
@@ -11,7 +11,7 @@ if debug.debugFile is not None:
     except (AttributeError, ValueError):
         pass
 
-# Nothing but speech is under test: no braille display to look for, no
-# sound player to start.
-settings.enableBraille = False
+# Braille on, so that Orca writes each braille line to its log (no display
+# is attached; Orca tries BrlAPI, fails quietly and goes on). No sound player.
+settings.enableBraille = True
 settings.enableSound = False
