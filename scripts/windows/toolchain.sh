@@ -6,14 +6,16 @@
 # never reused. Prints, on its last line, a file of shell variables that tell
 # the program's build where they are.
 #
-# Qt 6.8 (Debian 13's qt6-base) is used on every release: it is a long-term-
-# support release and passes screen-reader announcements on to Windows. A cross
-# build of Qt needs host tools (moc, rcc, uic) of the same version; Debian 13
-# has them in /usr, and on older releases they are built here first.
+# Qt is the running release's own qt6-base: 6.8, the long-term-support release,
+# on Debian 13; 6.4 on Debian 12, whose MinGW-w64 headers (version 10) lack the
+# UI Automation declarations that Qt 6.8's Windows accessibility is written
+# against. A cross build of Qt needs host tools (moc, rcc, uic) of the same
+# version: the system's in /usr where they are, else they are built here first.
 set -euo pipefail
 
-QT_SUITE=trixie
-JPEG_SUITES=(trixie bookworm)   # the same libjpeg-turbo 2.1.5; whichever the mirror serves
+RELEASE=$(. /etc/os-release && echo "$VERSION_CODENAME")
+QT_SUITE=$RELEASE
+JPEG_SUITES=("$RELEASE" bookworm trixie)   # the same libjpeg-turbo 2.1.5; the first the mirror serves
 TRIPLE=x86_64-w64-mingw32
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 toolchain_file=$here/cmake/mingw-w64-x86_64.cmake
@@ -33,10 +35,13 @@ QT_TARGET_OPTIONS=(
     -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
     -no-feature-printsupport -no-feature-tabletevent -no-feature-sessionmanager
     -no-feature-windeployqt -no-feature-androiddeployqt
-    # MinGW's GCC 12 crashes on stack-clash probes with SEH unwinding; Windows
-    # probes large frames itself (__chkstk), and CET needs a linker MinGW lacks.
-    -no-feature-stack_clash_protection -no-feature-intelcet
+    # CET needs a linker MinGW lacks.
+    -no-feature-intelcet
 )
+# Qt 6.7 and later: compiled as unity (jumbo) sources, about twice as fast on two
+# cores; and no stack-clash probes, on which MinGW's GCC crashes with SEH
+# unwinding (Windows probes large frames itself, __chkstk).
+QT_TARGET_OPTIONS_SINCE_6_7=(-unity-build -no-feature-stack_clash_protection)
 # Host tools only: no GUI, no libraries beyond QtCore.
 QT_HOST_OPTIONS=(
     -release -no-gui -no-widgets -no-dbus -no-opengl -no-icu
@@ -68,15 +73,18 @@ fetch_sources() {
     if [[ -z "$(find "$apt_dir/state/lists" -name '*_Sources*' -mmin -1440 2>/dev/null)" ]]; then
         private_apt update >&2
     fi
-    cd "$cache/sources"
+    # One folder per suite, so that each release finds its own Qt.
+    mkdir -p "$cache/sources/$QT_SUITE" "$cache/sources/libjpeg-turbo"
+    cd "$cache/sources/$QT_SUITE"
     ls qt6-base_*.dsc >/dev/null 2>&1 || private_apt source --download-only "qt6-base/$QT_SUITE" >&2
+    cd "$cache/sources/libjpeg-turbo"
     if ! ls libjpeg-turbo_*.dsc >/dev/null 2>&1; then
         for suite in "${JPEG_SUITES[@]}"; do
             private_apt source --download-only "libjpeg-turbo/$suite" >&2 && break
         done
     fi
-    qt_dsc=$(ls "$cache"/sources/qt6-base_*.dsc | sort -V | tail -n1)
-    jpeg_dsc=$(ls "$cache"/sources/libjpeg-turbo_*.dsc | sort -V | tail -n1)
+    qt_dsc=$(ls "$cache/sources/$QT_SUITE"/qt6-base_*.dsc | sort -V | tail -n1)
+    jpeg_dsc=$(ls "$cache"/sources/libjpeg-turbo/libjpeg-turbo_*.dsc | sort -V | tail -n1)
     cd - >/dev/null
 }
 
@@ -109,10 +117,10 @@ build_host_qt() {   # $1 = prefix, $2 = key
     build_in_scratch qt-host "$2" "$qt_dsc" "$1" {src}/configure -prefix "$1" "${QT_HOST_OPTIONS[@]}"
 }
 
-build_target_qt() {   # $1 = prefix, $2 = host path, $3 = key
-    log "cross-building Qt $qt_version for Windows (about 20 to 40 minutes)"
-    build_in_scratch qt-target "$3" "$qt_dsc" "$1" {src}/configure -prefix "$1" -qt-host-path "$2" \
-        "${QT_TARGET_OPTIONS[@]}" -- -DCMAKE_TOOLCHAIN_FILE="$toolchain_file"
+build_target_qt() {   # $1 = prefix, $2 = host path, $3 = host CMake packages, $4 = key
+    log "cross-building Qt $qt_version for Windows (about 30 to 45 minutes)"
+    build_in_scratch qt-target "$4" "$qt_dsc" "$1" {src}/configure -prefix "$1" -qt-host-path "$2" \
+        "${QT_TARGET_OPTIONS[@]}" -- -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DQT_HOST_PATH_CMAKE_DIR="$3"
 }
 
 build_target_jpeg() {   # $1 = prefix, $2 = key
@@ -131,10 +139,14 @@ fetch_sources
 qt_version=$(upstream_version "$qt_dsc")
 jpeg_version=$(upstream_version "$jpeg_dsc")
 cross_compiler=$("$TRIPLE-g++-posix" --version | head -n1)
+if [[ "$(printf '%s\n' 6.7 "$qt_version" | sort -V | head -n1)" == 6.7 ]]; then
+    QT_TARGET_OPTIONS+=("${QT_TARGET_OPTIONS_SINCE_6_7[@]}")
+fi
 
 # Host tools: the system's when they are Qt's own version, else built once here.
 if [[ "$(system_qt_version)" == "$qt_version" && -x /usr/lib/qt6/libexec/moc ]]; then
     host_path=/usr
+    host_cmake_dir=/usr/lib/$(gcc -dumpmachine)/cmake   # Debian's multiarch layout
 else
     host_key=$(key_of "$(basename "$qt_dsc")" "$(g++ --version | head -n1)" "${QT_HOST_OPTIONS[@]}")
     host_path=$cache/qt-host-$qt_version-$host_key
@@ -143,6 +155,7 @@ else
         build_host_qt "$host_path" "$host_key"
         touch "$host_path/.complete"
     fi
+    host_cmake_dir=$host_path/lib/cmake
 fi
 
 # libjpeg-turbo and Qt each in a prefix of its own, under its own key.
@@ -160,13 +173,13 @@ qt_key=$(key_of "$(basename "$qt_dsc")" "$cross_compiler" "$host_path" "${QT_TAR
 qt_prefix=$cache/win64-qt-$qt_version-$qt_key
 if [[ ! -f $qt_prefix/.complete ]]; then
     rm -rf "$qt_prefix"
-    build_target_qt "$qt_prefix" "$host_path" "$qt_key"
+    build_target_qt "$qt_prefix" "$host_path" "$host_cmake_dir" "$qt_key"
     touch "$qt_prefix/.complete"
 fi
 rm -rf "$cache/scratch"
 # What the program's build reads: the prefixes (a CMake list) and Qt's host tools.
 env_file=$cache/toolchain-$qt_key-$jpeg_key.env
-printf 'DIVISION_TABLE_WINDOWS_PREFIX="%s;%s"\nDIVISION_TABLE_QT_HOST_PATH="%s"\n' \
-    "$qt_prefix" "$jpeg_prefix" "$host_path" >"$env_file"
+printf 'DIVISION_TABLE_WINDOWS_PREFIX="%s;%s"\nDIVISION_TABLE_QT_HOST_PATH="%s"\nDIVISION_TABLE_QT_HOST_PATH_CMAKE_DIR="%s"\n' \
+    "$qt_prefix" "$jpeg_prefix" "$host_path" "$host_cmake_dir" >"$env_file"
 log "ready: $qt_prefix, $jpeg_prefix"
 echo "$env_file"
