@@ -18,7 +18,8 @@ endif()
 add_compile_definitions(_FORTIFY_SOURCE=2)
 add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
 if(WIN32)
-    add_link_options(-Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+    # The flag at link time too: MinGW's GCC then links libssp, the checks' runtime.
+    add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
     return()
 endif()
 

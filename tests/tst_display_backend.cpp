@@ -62,6 +62,12 @@ private slots:
         qputenv("WAYLAND_DISPLAY", "wayland-5");
         qputenv("XDG_SESSION_TYPE", "wayland");
         app::chooseDisplayBackend();
+#ifdef Q_OS_WIN
+        // One window system: the Linux session's variables, which Wine passes
+        // on, must not send the program to a backend it does not have.
+        QVERIFY(qgetenv("QT_QPA_PLATFORM").isEmpty());
+        return;
+#endif
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
 
         qputenv("QT_QPA_PLATFORM", "wayland");

@@ -12,6 +12,7 @@
 #include "sheet/sheet_window.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -117,7 +118,10 @@ private slots:
                                QPoint(size.width() / 2, size.height() / 3)})
             QCOMPARE(qAlpha(image.pixel(p)), 255); // opaque, whatever the padding byte held
 
-        // Pixel for pixel what the toolkit's own JPEG reader makes of the same bytes.
+        // Pixel for pixel what the toolkit's own JPEG reader makes of the same bytes
+        // (where the toolkit has one: the Windows build leaves it out).
+        if (!QImageReader::supportedImageFormats().contains("jpeg"))
+            QSKIP("this Qt has no JPEG reader to compare with");
         QImage reference;
         QVERIFY(reference.loadFromData(jpeg, "JPEG"));
         QCOMPARE(reference.format(), QImage::Format_RGB32);

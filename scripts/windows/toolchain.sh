@@ -88,7 +88,9 @@ fetch_sources() {
     cd - >/dev/null
 }
 
-# Unpacks a .dsc (Debian's patches applied) into a fresh folder.
+# Unpacks a .dsc (Debian's patches applied) into a fresh folder. apt has checked
+# every file against the archive's signed index; the uploader's own signature on
+# the .dsc would need Debian's developer keyring, so dpkg-source skips it.
 unpack() { rm -rf "$2"; mkdir -p "$(dirname "$2")"; dpkg-source --no-check -x "$1" "$2" >/dev/null; }
 upstream_version() { basename "$1" .dsc | sed 's/^[^_]*_\(.*\)$/\1/; s/^[0-9]*://; s/[-+].*//'; }
 
@@ -134,6 +136,11 @@ system_qt_version() {
     [[ -f $config ]] || config=/usr/lib/$(gcc -dumpmachine)/cmake/Qt6/Qt6ConfigVersion.cmake
     sed -n 's/^ *set(PACKAGE_VERSION "\([0-9.]*\)").*/\1/p' "$config" 2>/dev/null | head -n1
 }
+
+# One build at a time per cache (two would share the scratch folder).
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 
 fetch_sources
 qt_version=$(upstream_version "$qt_dsc")

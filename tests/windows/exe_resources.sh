@@ -19,7 +19,8 @@ windows_dlls=" advapi32.dll authz.dll bcrypt.dll comctl32.dll comdlg32.dll crypt
  d3d11.dll d3d12.dll d3d9.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll
  mpr.dll msvcrt.dll netapi32.dll ole32.dll oleacc.dll oleaut32.dll rpcrt4.dll setupapi.dll
  shcore.dll shell32.dll shlwapi.dll uiautomationcore.dll user32.dll userenv.dll uxtheme.dll
- version.dll winmm.dll winspool.drv ws2_32.dll wtsapi32.dll "
+ version.dll winmm.dll winspool.drv ws2_32.dll wtsapi32.dll"
+windows_dlls=" $(echo $windows_dlls) "   # one space between names, and around them
 dlls=$($objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 echo "DLLs loaded:" $dlls
 for dll in $dlls; do

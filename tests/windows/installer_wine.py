@@ -23,17 +23,19 @@ from wine_desktop import Desktop, Failure, end_wine, wait_for, wine_environment 
 
 PRODUCT = "Таблица деления"
 UNINSTALL_KEY = r"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\org.tablicadelenia.division_table"
-OUR_NAMES = re.compile(r"division|tablicadelenia|\\x\{0422\}\\x\{0430\}\\x\{0431\}", re.IGNORECASE)
+# In user.reg, Wine writes "Таб" as \x422\x430\x431.
+OUR_NAMES = re.compile(r"division|tablicadelenia|\\x422\\x430\\x431", re.IGNORECASE)
 
 
 def files_of(prefix):
     """The prefix's files, as paths relative to drive_c, but Wine's own system
-    folder and the temporary folders."""
+    folder and the temporary folders (where the uninstaller runs from a copy of
+    itself, as on Windows)."""
     drive = os.path.join(prefix, "drive_c")
     found = set()
     for folder, subfolders, files in os.walk(drive):
         relative = os.path.relpath(folder, drive)
-        if relative == "windows" or relative.endswith(os.path.join("AppData", "Local", "Temp")):
+        if relative == "windows" or os.path.basename(relative) == "Temp":
             subfolders[:] = []
             continue
         found.update(os.path.normpath(os.path.join(relative, name)) for name in files)

@@ -5,6 +5,7 @@
 # - The Wine prefix is private: WINEPREFIX if set, else one in the build tree
 #   beside the program. It is made on first use, once, under a lock, so tests
 #   running side by side do not race to make it.
+# - The test's QT_* variables (QT_QPA_PLATFORM …) are handed on to the program.
 # - A QTest program writes nothing to standard output under Wine, so it is given
 #   a log file (-o FILE,txt) whose contents are printed when it ends.
 # - A Qt fatal error opens a message box that would wait for ever, so every run
@@ -18,6 +19,12 @@ build_dir=$(cd "$(dirname "$program")" && while [[ ! -f CMakeCache.txt && $PWD !
 export WINEPREFIX=${WINEPREFIX:-$build_dir/wine-prefix}
 seconds=${WINE_RUN_SECONDS:-100}
 source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
+
+# Wine keeps the Linux session's QT_* variables from Windows programs (they would
+# steer a Windows Qt wrongly); one named WINEQT_… reaches the program as QT_….
+for name in $(compgen -e); do
+    [[ $name == QT_* ]] && export "WINE$name=${!name}"
+done
 
 log=
 if [[ "$(basename "$program")" == tst_*.exe ]]; then
