@@ -21,6 +21,11 @@ else
     echo "clang++ with libFuzzer (libclang-rt-N-dev) not installed: decoder fuzz test skipped"
 fi
 
+# The Windows program, cross-built, and its tests under Wine: the QTest suites,
+# the real program on an X server, the installer, and the packages made again.
+scripts/build-windows.sh
+ctest --preset windows
+
 # On a disposable CI machine, as root: install the .deb with apt the way a user
 # does, start the installed program, and remove it again. Never on a developer's
 # own system, which this would change.
