@@ -149,6 +149,7 @@ private slots:
             {window.successLabel(), sans, 19, true, true},
             {window.consolationLabel(), sans, 19, true, true},
         };
+        QStringList drawnWith; // the faces this machine offers, for the log
         for (const Expected &e : expectations) {
             const QFontInfo info(e.widget->font());
             const QString family = info.family().section(QStringLiteral(" ["), 0, 0); // drop "[foundry]"
@@ -156,7 +157,11 @@ private slots:
             QCOMPARE(info.pixelSize(), e.pixelSize);
             QCOMPARE(info.bold(), e.bold);
             QCOMPARE(info.italic(), e.italic);
+            const QString use = e.faces.first() + QStringLiteral(" -> ") + family;
+            if (!drawnWith.contains(use))
+                drawnWith.append(use);
         }
+        qInfo("sheet %d: %s", divisor, qPrintable(drawnWith.join(QStringLiteral("; "))));
 
         const QColor sheetColour = colour(design.background);
         QCOMPARE(window.canvas()->palette().color(QPalette::Window), sheetColour);
