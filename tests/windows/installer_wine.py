@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The Windows installer under Wine, as a teacher without administrator rights
-uses it, in a brand-new Wine prefix:
+uses it, in a brand-new Wine prefix (a copy of one just made):
 
   - a silent install (setup.exe /S) puts the program under the user's own
     %LOCALAPPDATA%\\Programs, a shortcut "Таблица деления" in the user's
