@@ -31,10 +31,14 @@ WINDOWS_PACKAGES=(
     # the cross compiler, and Qt's and libjpeg-turbo's sources unpacked as Debian has them
     build-essential cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     dpkg-dev xz-utils debian-archive-keyring python3 nasm
+    # the release's own Qt tools (moc, rcc) serve the cross-build: no host Qt to build
+    qt6-base-dev qt6-base-dev-tools
     # the installer
     nsis
-    # the program, its installer and its tests under Wine, on a private X server
+    # the program, its installer and its tests under Wine, on a private X server,
+    # with the faces Wine offers in place of the sheets' Windows fonts
     wine wine64 xvfb xauth python3-xlib xclip icoutils
+    fonts-liberation fonts-urw-base35 fonts-dejavu-core
 )
 windows=false
 if [[ "${1:-}" == --windows ]]; then
