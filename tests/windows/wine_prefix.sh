@@ -6,8 +6,8 @@
 #
 # Making a prefix (wineboot) takes some ten seconds; copying one, two. So with
 # WINE_TEMPLATE_PREFIX set, a new prefix is a copy of that one, which is made
-# once and runs no program of ours. Each prefix is made once, under a lock, so tests
-# starting side by side do not race to make it.
+# once and runs no program of ours. Each prefix is made once, under a lock, so
+# that tests starting side by side do not race to make it.
 set -uo pipefail
 : "${WINEPREFIX:?}"
 export WINEDEBUG=${WINEDEBUG:--all}
