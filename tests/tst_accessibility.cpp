@@ -3,6 +3,7 @@
 // name for every control a child uses, problems and scores in words,
 // descriptions of the pictures, and the verdict announced at every check.
 #include "sheet_rows.h"
+#include "test_main.h"
 
 #include "sheet/picture_box.h"
 #include "sheet/sheet_label.h"
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibilityTest)
+DIVISION_TABLE_TEST_MAIN(AccessibilityTest)
 #include "tst_accessibility.moc"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The catalogue against values written out here by hand from the design tables,
 // so that a slip in the table is caught rather than copied.
+#include "test_main.h"
+
 #include "catalogue/sheet_catalogue.h"
 
 #include <QtTest>
@@ -137,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(CatalogueTest)
+DIVISION_TABLE_TEST_APPLESS_MAIN(CatalogueTest)
 #include "tst_catalogue.moc"

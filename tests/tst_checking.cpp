@@ -2,6 +2,7 @@
 // Checking a sheet (score and verdict) and clearing it, driven by typing into the
 // answer fields and clicking the buttons as a child would.
 #include "sheet_rows.h"
+#include "test_main.h"
 #include "typing.h"
 
 #include "app/navigation.h"
@@ -323,5 +324,5 @@ private:
     }
 };
 
-QTEST_MAIN(CheckingTest)
+DIVISION_TABLE_TEST_MAIN(CheckingTest)
 #include "tst_checking.moc"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Which display backend the program asks Qt for, by the session it starts in.
+#include "test_main.h"
+
 #include "app/display_backend.h"
 
 #include <QtTest>
@@ -76,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(DisplayBackendTest)
+DIVISION_TABLE_TEST_APPLESS_MAIN(DisplayBackendTest)
 #include "tst_display_backend.moc"

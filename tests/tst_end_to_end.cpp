@@ -2,6 +2,8 @@
 // The whole program driven by mouse and keyboard, from start-up to "Выход":
 // every sheet opened from the menu, answered, checked and cleared, the
 // secondary sheets closed, the program ended. Also run under valgrind.
+#include "test_main.h"
+
 #include "app/navigation.h"
 #include "app/window_set.h"
 #include "sheet/picture_box.h"
@@ -75,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EndToEndTest)
+DIVISION_TABLE_TEST_MAIN(EndToEndTest)
 #include "tst_end_to_end.moc"

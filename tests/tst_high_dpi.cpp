@@ -3,6 +3,7 @@
 // by CTest), a sheet keeps its logical layout and draws its pictures from the
 // full-size decoded images at device resolution, not enlarged from a 1× copy.
 #include "sheet_rows.h"
+#include "test_main.h"
 
 #include "catalogue/pictures/picture_store.h"
 #include "sheet/picture_box.h"
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HighDpiTest)
+DIVISION_TABLE_TEST_MAIN(HighDpiTest)
 #include "tst_high_dpi.moc"

@@ -3,6 +3,7 @@
 // typed, never counted unless it is exactly the expected digit, and checking,
 // clearing and moving between sheets keep every sheet's state consistent.
 #include "sheet_rows.h"
+#include "test_main.h"
 #include "typing.h"
 
 #include "app/navigation.h"
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostileInputTest)
+DIVISION_TABLE_TEST_MAIN(HostileInputTest)
 #include "tst_hostile_input.moc"

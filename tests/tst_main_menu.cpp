@@ -2,6 +2,8 @@
 // The main menu as a blind child uses it: every sheet and every entry named in
 // words for a screen reader, and the menu opened with Alt or F10 even when a
 // screen reader's bridge delivers each key a second time.
+#include "test_main.h"
+
 #include "app/navigation.h"
 #include "app/window_set.h"
 
@@ -167,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainMenuTest)
+DIVISION_TABLE_TEST_MAIN(MainMenuTest)
 #include "tst_main_menu.moc"

@@ -3,6 +3,7 @@
 // decoded only when first drawn and only once, and each box is filled the way
 // its sheet asks (stretched, or unscaled and clipped).
 #include "sheet_rows.h"
+#include "test_main.h"
 
 #include "app/navigation.h"
 #include "app/window_set.h"
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PicturesTest)
+DIVISION_TABLE_TEST_MAIN(PicturesTest)
 #include "tst_pictures.moc"

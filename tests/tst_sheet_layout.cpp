@@ -2,6 +2,7 @@
 // Every sheet built from its catalogue entry: where each control stands, how it
 // looks, how labels and pictures stack, and how fields and buttons behave.
 #include "sheet_rows.h"
+#include "test_main.h"
 
 #include "sheet/picture_box.h"
 #include "sheet/sheet_button.h"
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SheetLayoutTest)
+DIVISION_TABLE_TEST_MAIN(SheetLayoutTest)
 #include "tst_sheet_layout.moc"

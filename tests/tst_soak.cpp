@@ -2,6 +2,7 @@
 // A simulated day: every sheet's title ticks 86,400 times. Each title ends
 // exactly where arithmetic puts it, and the process's memory stays flat.
 #include "sheet_rows.h"
+#include "test_main.h"
 
 #include "app/window_set.h"
 #include "sheet/sheet_label.h"
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SoakTest)
+DIVISION_TABLE_TEST_MAIN(SoakTest)
 #include "tst_soak.moc"

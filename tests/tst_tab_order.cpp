@@ -2,6 +2,7 @@
 // Walking each sheet with Tab visits its controls in the designed order (some
 // sheets are irregular on purpose) and Shift+Tab walks it back.
 #include "sheet_rows.h"
+#include "test_main.h"
 
 #include "sheet/sheet_window.h"
 
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TabOrderTest)
+DIVISION_TABLE_TEST_MAIN(TabOrderTest)
 #include "tst_tab_order.moc"

@@ -2,6 +2,7 @@
 // The scrolling title: one character a second from the front to the end, on
 // every sheet, shown or hidden.
 #include "sheet_rows.h"
+#include "test_main.h"
 
 #include "app/window_set.h"
 #include "sheet/sheet_label.h"
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TitleTest)
+DIVISION_TABLE_TEST_MAIN(TitleTest)
 #include "tst_title.moc"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up, moving between sheets and shutting down, on the real window set.
+#include "test_main.h"
+
 #include "app/navigation.h"
 #include "app/window_set.h"
 #include "sheet/sheet_label.h"
@@ -202,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowSetTest)
+DIVISION_TABLE_TEST_MAIN(WindowSetTest)
 #include "tst_window_set.moc"

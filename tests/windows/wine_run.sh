@@ -31,7 +31,7 @@ for name in $(compgen -e); do
 done
 
 log=
-if [[ "$(basename "$program")" == tst_*.exe ]]; then
+if [[ "$(basename "$program")" == @(tst_*|division_table_tests).exe ]]; then
     log=$(mktemp --suffix=.txt)
     set -- "$@" -o "$log,txt"
 fi
