@@ -41,6 +41,7 @@ Navigator::Navigator(WindowSet &windows)
 void Navigator::buildMainMenu(QMenuBar *menuBar)
 {
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    menuBar->setAccessibleName(QStringLiteral("Меню")); // a screen reader's review names every element
     for (const MenuEntry &entry : kMainMenu) {
         const QString caption = QString::fromUtf16(entry.caption);
         // Heard as the table it opens ("Деление на 3"), not as ": на 3".

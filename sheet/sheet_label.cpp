@@ -12,12 +12,14 @@ SheetLabel::SheetLabel(const QString &text, QWidget *parent)
     setMargin(0);
     setIndent(0);
     adjustSize();
+    setHidden(text.trimmed().isEmpty());
 }
 
 void SheetLabel::setTextAndFit(const QString &text)
 {
     setText(text);
     adjustSize();
+    setHidden(text.trimmed().isEmpty());
 }
 
 } // namespace sheet

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A sheet's labels: one line, sized to their text and growing to the right,
 // painted opaquely in the sheet colour so a sign on the backdrop sits on a small
-// patch of that colour.
+// patch of that colour. A label with no words (a verdict before the first check
+// or after "Очистить") is hidden: it would show only that patch, and a screen
+// reader reviewing the sheet would stop on it as an element with no name.
 #pragma once
 
 #include <QLabel>

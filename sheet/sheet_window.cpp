@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace sheet {
@@ -76,6 +77,7 @@ SheetWindow::SheetWindow(const catalogue::SheetSpec &design, pictures::PictureSt
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(canvas_);
     setCentralWidget(scrollArea_);
+    nameContainers();
 
     buildTitle();
     timer_ = new QTimer(this);
@@ -117,6 +119,25 @@ void SheetWindow::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
+void SheetWindow::nameContainers()
+{
+    // A screen reader's review of the window passes through the containers
+    // between it and the controls: the client area, what shows through it and
+    // the sheet itself each go by the sheet's name, the scroll bars (there when
+    // the window is smaller than the sheet) by what they do.
+    for (QWidget *container : {static_cast<QWidget *>(scrollArea_), scrollArea_->viewport(),
+                               static_cast<QWidget *>(canvas_)})
+        container->setAccessibleName(accessibleName());
+    const std::pair<QScrollBar *, QString> scrollBars[] = {
+        {scrollArea_->horizontalScrollBar(), QStringLiteral("Прокрутка влево и вправо")},
+        {scrollArea_->verticalScrollBar(), QStringLiteral("Прокрутка вверх и вниз")},
+    };
+    for (const auto &[scrollBar, name] : scrollBars) {
+        scrollBar->setAccessibleName(name);
+        scrollBar->parentWidget()->setAccessibleName(name);
+    }
+}
+
 void SheetWindow::buildTitle()
 {
     title_ = new SheetLabel(text(design_.title), canvas_);
@@ -140,10 +161,11 @@ void SheetWindow::buildRows()
         field->setGeometry(column.left, top, column.width, catalogue::kFieldHeight);
         return field;
     };
-    auto makeSign = [this](const QString &sign, const FontStyle &font, const QColor &colour,
-                           int left, int top, int number) {
+    auto makeSign = [this](const QString &sign, const QString &spoken, const FontStyle &font,
+                           const QColor &colour, int left, int top, int number) {
         auto *label = new SheetLabel(sign, canvas_);
         label->setObjectName(numberedName("Label", number));
+        label->setAccessibleName(spoken); // a bare ":" is read as "двоеточие"
         label->setFont(makeFont(font));
         setTextColour(label, QPalette::WindowText, colour);
         label->adjustSize();
@@ -163,10 +185,10 @@ void SheetWindow::buildRows()
         divisors_[i]->setAccessibleName(QStringLiteral("Делитель, строка %1").arg(i + 1));
         answers_[i]->setAccessibleName(problemInWords(dividend, divisorText));
         answers_[i]->setAccessibleDescription(QStringLiteral("Ответ, строка %1").arg(i + 1));
-        divisionSigns_[i] = makeSign(QStringLiteral(":"), kDivisionSignFont, Qt::black,
+        divisionSigns_[i] = makeSign(QStringLiteral(":"), divisionSignInWords(), kDivisionSignFont, Qt::black,
                                      design_.divisionSignLeft, top, 2 + i);
-        equalsSigns_[i] = makeSign(QStringLiteral("="), kEqualsSignFont, QColor(0x00, 0x00, 0x80),
-                                   design_.equalsSignLeft, top, 10 + i);
+        equalsSigns_[i] = makeSign(QStringLiteral("="), equalsSignInWords(), kEqualsSignFont,
+                                   QColor(0x00, 0x00, 0x80), design_.equalsSignLeft, top, 10 + i);
     }
 }
 

@@ -97,6 +97,7 @@ private:
         ensureBuilt();
         return *this;
     }
+    void nameContainers();
     void buildTitle();
     void buildRows();
     void buildLowerArea();

@@ -5,7 +5,17 @@ namespace sheet {
 
 QString problemInWords(const QString &dividend, const QString &divisor)
 {
-    return QStringLiteral("%1 разделить на %2").arg(dividend, divisor);
+    return QStringLiteral("%1 %2 %3").arg(dividend, divisionSignInWords(), divisor);
+}
+
+QString divisionSignInWords()
+{
+    return QStringLiteral("разделить на");
+}
+
+QString equalsSignInWords()
+{
+    return QStringLiteral("равно");
 }
 
 QString tableInWords(int divisor)

@@ -12,6 +12,11 @@ namespace sheet {
 // speech synthesizer to spell out as a symbol name.
 QString problemInWords(const QString &dividend, const QString &divisor);
 
+// "разделить на" and "равно": the ":" and "=" between a row's fields, as a
+// screen reader reviewing the sheet should read them.
+QString divisionSignInWords();
+QString equalsSignInWords();
+
 // "Деление на 5": the division table a sheet (or the menu entry that opens
 // it) is about, by its divisor; a window's caption ("Form4") says nothing aloud.
 QString tableInWords(int divisor);

@@ -5,6 +5,8 @@
 #include "sheet_rows.h"
 #include "test_main.h"
 
+#include "app/navigation.h"
+#include "app/window_set.h"
 #include "sheet/picture_box.h"
 #include "sheet/sheet_label.h"
 #include "sheet/sheet_window.h"
@@ -24,6 +26,28 @@ namespace {
 QAccessibleInterface *accessible(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget);
+}
+
+// The elements under `parent` that a screen reader's review of the window can
+// land on, with no name or with a bare sign for a name, each as its path of
+// roles from the window. Hidden elements are out of the review's way, and the
+// notification that carries a verdict on Linux is nameless on purpose (see
+// verdict_announcer.cpp).
+QStringList namelessElements(QAccessibleInterface *parent, const QString &path = QStringLiteral("window"))
+{
+    QStringList nameless;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        const QString where = path + QStringLiteral("/%1 %2").arg(int(child->role()), 0, 16).arg(i);
+        const QString name = child->text(QAccessible::Name).trimmed();
+        if (child->role() != QAccessible::Notification
+            && (name.isEmpty() || name == QLatin1String(":") || name == QLatin1String("=")))
+            nameless << where + QStringLiteral(" \"%1\"").arg(name);
+        nameless << namelessElements(child, where);
+    }
+    return nameless;
 }
 
 } // namespace
@@ -158,6 +182,45 @@ private slots:
         QFETCH(int, score);
         QFETCH(QString, words);
         QCOMPARE(sheet::scoreInWords(score), words);
+    }
+
+    // A screen reader's review of a sheet, element by element, meets nothing
+    // unnamed: no container, empty verdict label or menu bar without a name,
+    // and the signs between a row's fields read in words.
+    void everyElementOnTheWayHasAName_data()
+    {
+        QTest::addColumn<int>("divisor");
+        QTest::addColumn<QList<int>>("clicks"); // 1: Проверить, 2: Очистить, in this order
+        QTest::newRow(":2 as opened, with the menu") << 2 << QList<int>{};
+        QTest::newRow(":2 after a check") << 2 << QList<int>{1};
+        QTest::newRow(":2 checked and cleared") << 2 << QList<int>{1, 2};
+        QTest::newRow(":6 after a check, with a scroll bar") << 6 << QList<int>{1};
+    }
+    void everyElementOnTheWayHasAName()
+    {
+        QFETCH(int, divisor);
+        QFETCH(QList<int>, clicks);
+        app::WindowSet windows;
+        app::Navigator navigator(windows);
+        SheetWindow &sheet = *windows.sheetFor(divisor);
+        sheet.showInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        for (int click : clicks)
+            click == 1 ? sheet.Button1Click() : sheet.Button2Click();
+
+        QAccessibleInterface *window = accessible(&sheet);
+        QCOMPARE(window->text(QAccessible::Name), sheet::tableInWords(divisor));
+        QCOMPARE(namelessElements(window), QStringList());
+        auto *division = sheet.canvas()->findChild<QWidget *>(QStringLiteral("Label2"));
+        auto *equals = sheet.canvas()->findChild<QWidget *>(QStringLiteral("Label10"));
+        QCOMPARE(accessible(division)->text(QAccessible::Name), QStringLiteral("разделить на"));
+        QCOMPARE(accessible(equals)->text(QAccessible::Name), QStringLiteral("равно"));
+        // A verdict label with words in it is there to be read, as what it shows.
+        const bool verdictShown = clicks.endsWith(1);
+        QCOMPARE(accessible(sheet.consolationLabel())->state().invisible, !verdictShown);
+        if (verdictShown)
+            QCOMPARE(accessible(sheet.consolationLabel())->text(QAccessible::Name),
+                     QStringLiteral("Эх...Нужно подучить, не расстраивайся!"));
     }
 
     // Every check speaks its score and the message it has just shown, through a
