@@ -2,6 +2,7 @@
 #include "verdict_announcer.h"
 
 #include "quiet_accessibility.h"
+#include "system_announcement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -68,6 +69,10 @@ void VerdictAnnouncer::announce(const QString &message)
 {
     message_ = message;
     words_->setText(message);
+    // Where the system speaks it, the announcer stays out of view: an element
+    // in the notification role would only be a nameless stop on the way.
+    if (announceThroughSystem(window(), message))
+        return;
     {
         const QuietAccessibility quiet; // what follows is the one event sent
         show();
