@@ -210,7 +210,8 @@ private slots:
 
         QAccessibleInterface *window = accessible(&sheet);
         QCOMPARE(window->text(QAccessible::Name), sheet::tableInWords(divisor));
-        QCOMPARE(namelessElements(window), QStringList());
+        const QStringList nameless = namelessElements(window);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
         auto *division = sheet.canvas()->findChild<QWidget *>(QStringLiteral("Label2"));
         auto *equals = sheet.canvas()->findChild<QWidget *>(QStringLiteral("Label10"));
         QCOMPARE(accessible(division)->text(QAccessible::Name), QStringLiteral("разделить на"));
