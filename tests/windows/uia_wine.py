@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""Reads the Windows program as a Windows screen reader does: through UI
+Automation, from a process of its own (uia_client.exe), under Wine on the
+private X server wine_x11.sh starts.
+
+  - the tree: the window is "Деление на 2"; each field, button and menu entry
+    is named in words, in the table a child meets; no element a screen reader
+    lands on is nameless or named only ":" or "=";
+  - the focus: Tab walks Form1 in its tab order up to "Проверить", each step
+    reported with the control's name; Alt and F10 open the menu on "Деление
+    на 2", Right moves to "Деление на 3", Escape leaves it for "Проверить";
+  - the verdict: Space on "Проверить" raises a UI Automation notification,
+    "3 балла. Эх...Нужно подучить, не расстраивайся!", and with every answer
+    typed, "11 баллов. Поздравляю! Отличный результат!", one a check. Wine has
+    no notification of its own yet: the call reaches Wine's UI Automation core,
+    which logs it with its text, and that log is read.
+
+A part that the machine's Wine cannot serve is skipped with the reason, and
+the rest still runs: Wine 8 reads the window's element from another process
+but hangs on the way to its children, and has no UiaRaiseNotificationEvent
+for the program to call, so there only the window's name is checked.
+
+Usage: uia_wine.py PROGRAM.exe CLIENT.exe WINEPREFIX  (run by wine_x11.sh on Xvfb)."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_desktop import Desktop, Failure, end_wine, wait_for, wine_environment  # noqa: E402
+
+MAIN_SHEET = "Деление на 2"
+ROWS = [(12, 6), (4, 2), (10, 5), (18, 9), (14, 7), (8, 4), (16, 8), (6, 3)]   # Form1's problems
+DIVIDENDS = ["Делимое, строка %d" % row for row in range(1, 9)]
+DIVISORS = ["Делитель, строка %d" % row for row in range(1, 9)]
+PROBLEMS = ["%d разделить на 2" % dividend for dividend, _answer in ROWS]
+MENU_ENTRIES = ["Деление на %d" % divisor for divisor in range(2, 10)] + ["Выход"]
+BUTTONS = ["Проверить", "Очистить"]
+ANSWER_ORDER = [1, 2, 3, 4, 5, 6, 8, 7]        # Form1's tab order: D1-D8 V1-V8 A1-A6 A8 A7 C S X
+TAB_WALK = DIVIDENDS[1:] + DIVISORS + [PROBLEMS[row - 1] for row in ANSWER_ORDER] + ["Проверить"]
+CONSOLATION = "Эх...Нужно подучить, не расстраивайся!"
+SUCCESS = "Поздравляю! Отличный результат!"
+VERDICTS = ["3 балла. " + CONSOLATION, "11 баллов. " + SUCCESS]
+BARE_SIGNS = {"", ":", "="}
+
+
+def wine_major():
+    version = subprocess.run(["wine", "--version"], stdout=subprocess.PIPE, text=True).stdout
+    match = re.search(r"wine-(\d+)", version)
+    return int(match.group(1)) if match else 0
+
+
+class Client:
+    """uia_client.exe, run to the end once per call, its findings read back."""
+
+    def __init__(self, program, environment):
+        self.program = program
+        self.environment = environment
+
+    def run(self, *steps):
+        with tempfile.TemporaryDirectory() as folder:
+            output = os.path.join(folder, "uia.txt")
+            subprocess.run(["wine", self.program, output] + [str(step) for step in steps],
+                           env=self.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=240, check=False)
+            with open(output, encoding="utf-8") as findings:
+                lines = [line.rstrip("\n") for line in findings]
+        print("uia_client %s:" % " ".join(str(step) for step in steps[:2]))
+        for line in lines:
+            print("  " + line)
+        return [line.split("\t") for line in lines]
+
+
+def check_window(findings):
+    """The window's name, as a screen reader reads it."""
+    errors = [line[1] for line in findings if line[0] == "error"]
+    if errors:
+        raise Failure("the tree could not be read: %s" % "; ".join(errors))
+    window = [line[1] for line in findings if line[0] == "window"]
+    if window != [MAIN_SHEET]:
+        raise Failure("the window is named %s, not %r" % (window, MAIN_SHEET))
+    print("window: %r" % MAIN_SHEET)
+
+
+def check_tree(findings):
+    """The window's name, and each element a screen reader lands on named in words."""
+    check_window(findings)
+    elements = [(kind, name, "control" in flags) for _tag, _depth, kind, name, flags
+                in (line for line in findings if line[0] == "element")]
+    wanted = ([("Edit", name) for name in DIVIDENDS + DIVISORS + PROBLEMS + ["Баллы"]]
+              + [("Button", name) for name in BUTTONS] + [("MenuItem", name) for name in MENU_ENTRIES])
+    present = {(kind, name) for kind, name, _control in elements}
+    missing = [element for element in wanted if element not in present]
+    if missing:
+        raise Failure("not in the tree: %s" % missing)
+    unnamed = [(kind, name) for kind, name, control in elements if control and name.strip() in BARE_SIGNS]
+    if unnamed:
+        raise Failure("elements a screen reader lands on with no name in words: %s" % unnamed)
+    print("tree: the window %r and %d elements, each named in words" % (MAIN_SHEET, len(elements)))
+
+
+def journey():
+    """The keys of the walk: Tab to "Проверить", a check, every answer typed on
+    the way back, Tab again and a second check, then the menu by Alt and F10."""
+    steps = ["listen", "key", "tab", len(TAB_WALK), "key", "space"]
+    for row in reversed(ANSWER_ORDER):
+        steps += ["key", "shift+tab", "type", ROWS[row - 1][1]]
+    steps += ["key", "tab", len(ANSWER_ORDER), "key", "space"]
+    steps += ["key", "alt", "key", "right", "key", "escape", "key", "f10", "key", "escape"]
+    return steps
+
+
+def expected_focus():
+    """For each key of journey() in turn, the name the focus should move to
+    (None: the focus stays where it is)."""
+    expected = TAB_WALK + [None]
+    backwards = [PROBLEMS[row - 1] for row in reversed(ANSWER_ORDER)]
+    for name in backwards:
+        expected += [name] + [None] * len(str(ROWS[PROBLEMS.index(name)][1]))
+    expected += [PROBLEMS[row - 1] for row in ANSWER_ORDER[1:]] + ["Проверить", None]
+    expected += [MAIN_SHEET, "Деление на 3", "Проверить", MAIN_SHEET, "Проверить"]
+    return expected
+
+
+def check_focus(findings):
+    """Each key's focus changes, as the system reported them to the client."""
+    errors = [line[1] for line in findings if line[0] == "error"]
+    if errors:
+        raise Failure("the walk could not be made: %s" % "; ".join(errors))
+    heard = []   # per key: the names of the focus changes that followed it
+    for line in findings:
+        if line[0] == "key":
+            heard.append((line[1], []))
+        elif line[0] == "focus" and heard:
+            heard[-1][1].append(line[2])
+    expected = expected_focus()
+    if len(heard) != len(expected):
+        raise Failure("%d keys pressed, %d expected" % (len(heard), len(expected)))
+    wrong = []
+    for number, ((key, names), wanted) in enumerate(zip(heard, expected), 1):
+        if wanted is None and names:
+            wrong.append("key %d (%s): focus moved to %s" % (number, key, names))
+        elif wanted is not None and (not names or names[-1] != wanted):
+            wrong.append("key %d (%s): focus events %s, not %r" % (number, key, names, wanted))
+    if wrong:
+        raise Failure("focus events:\n  " + "\n  ".join(wrong))
+    print("focus: %d keys, each focus change reported by name: %s … %s"
+          % (len(heard), " / ".join(TAB_WALK[:3]), " / ".join(expected[-5:])))
+
+
+NOTIFICATION = re.compile(r'UiaRaiseNotificationEvent \([^,]*, (\d+), (\d+), L"((?:[^"\\]|\\.)*)"')
+
+
+def wine_string(text):
+    """A string as Wine's debug log writes it (non-ASCII characters as \\XXXX)."""
+    return re.sub(r"\\(u?[0-9a-fA-F]{4}|.)",
+                  lambda m: chr(int(m.group(1)[-4:], 16)) if len(m.group(1)) >= 4
+                  else {"n": "\n", "t": "\t", "r": "\r"}.get(m.group(1), m.group(1)), text)
+
+
+def check_notifications(log):
+    raised = [wine_string(match.group(3)) for match in NOTIFICATION.finditer(log)]
+    if raised != VERDICTS:
+        raise Failure("notifications raised: %s, not %s" % (raised, VERDICTS))
+    print("verdicts raised as UI Automation notifications: %s" % " / ".join(raised))
+
+
+def main():
+    program, client_program, prefix = sys.argv[1:4]
+    environment = wine_environment(prefix)
+    major = wine_major()
+    desktop = Desktop()
+    client = Client(client_program, environment)
+    skipped = []
+    with tempfile.NamedTemporaryFile("w+", encoding="utf-8", errors="replace", suffix=".log") as log:
+        # Wine's UI Automation core logs each notification the program raises.
+        program_environment = dict(environment, WINEDEBUG="-all,fixme+uiautomation")
+        child = subprocess.Popen(["wine", program], env=program_environment, stdout=log, stderr=log)
+        try:
+            wait_for(lambda: desktop.find_window("Form1"), "Form1", timeout=60)
+            time.sleep(1.5)   # the first paint, and the focus on row 1's dividend
+            if major < 9:
+                # Wine 8 reads the window's own element from another process,
+                # but hangs on the way to its children.
+                check_window(client.run("window", "Form1"))
+                skipped.append("the elements and focus changes: Wine %d hangs reading another process's "
+                               "elements beyond its window (its marshalling finds no stub)" % major)
+                skipped.append("the verdict: Wine %d has no UiaRaiseNotificationEvent" % major)
+            else:
+                check_tree(client.run("tree", "Form1"))
+                check_focus(client.run(*journey()))
+                log.flush()
+                check_notifications(open(log.name, encoding="utf-8", errors="replace").read())
+        except Failure as failure:
+            print("FAIL: %s" % failure)
+            return 1
+        finally:
+            if child.poll() is None:
+                child.kill()
+            end_wine(environment)
+    for reason in skipped:
+        print("skipped: %s" % reason)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
