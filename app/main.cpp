@@ -12,12 +12,19 @@
 #include "window_set.h"
 
 #include <QApplication>
+#include <QStyleHints>
 
 int main(int argc, char **argv)
 {
     app::chooseDisplayBackend(); // must precede the QApplication, which opens the display
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion")); // the same sunken fields and flat buttons on every desktop
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The sheets keep their designed colours, white fields with black digits,
+    // whatever the desktop's dark or light mode: Qt 6.8 would otherwise give the
+    // fields and buttons the dark palette of Windows' dark app mode.
+    QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
+#endif
 
     app::WindowSet windows;
     app::Navigator navigator(windows);

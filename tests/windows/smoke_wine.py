@@ -3,6 +3,9 @@
 child would, checking from outside the process only (X window list, XTEST
 keys and clicks, screenshots, the clipboard):
 
+  - Windows is in dark app mode (AppsUseLightTheme 0), and the sheet keeps
+    its designed look all the same: row 1's dividend field white with the
+    black digits "12", the "Проверить" button's face light;
   - Form1 is the first and only window, its frame at the designed 258, 149
     (870 × 550): Wine shows the client area without a caption, so the X window
     must span x 258 … 1128 and end at y 699, a caption's height below 149;
@@ -32,6 +35,10 @@ CONSOLATION_PICTURE = (472, 232, 360, 240)
 BACK_BUTTON_ON_FORM4 = (104, 312)  # Form4 has no menu bar
 MENU_ENTRY_DIVISOR_5 = 3           # Right presses from ": на 2"
 MENU_ENTRY_EXIT = 8
+ROW1_DIVIDEND = (8, 48, 73, 21)    # on Form1's sheet
+CHECK_BUTTON = (296, 328, 107, 25)
+DARK_APP_MODE = ["reg", "add", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize",
+                 "/v", "AppsUseLightTheme", "/t", "REG_DWORD", "/d", "0", "/f"]
 
 
 def shoot(desktop, step):
@@ -60,6 +67,30 @@ def sheet_top(desktop, left, top):
         if colour == YELLOW:
             return top + offset
     raise Failure("Form1's yellow sheet not found below its menu bar")
+
+
+def luma(colour):
+    red, green, blue = colour
+    return (299 * red + 587 * green + 114 * blue) // 1000
+
+
+def check_light_look(desktop, sheet_left, sheet_y):
+    """The field and the button as designed, though Windows asks for dark."""
+    left, top, width, height = ROW1_DIVIDEND
+    inside = [colour for row in desktop.pixels(sheet_left + left + 3, sheet_y + top + 3, width - 6, height - 6)
+              for colour in row]
+    white = sum(colour == (255, 255, 255) for colour in inside)
+    dark = sum(luma(colour) < 64 for colour in inside)
+    if white < len(inside) // 2 or dark < 10:
+        raise Failure("row 1's dividend field is not white with black digits in dark app mode "
+                      "(%d white and %d dark pixels of %d)" % (white, dark, len(inside)))
+    left, top, width, height = CHECK_BUTTON
+    face = [luma(colour) for row in desktop.pixels(sheet_left + left + 4, sheet_y + top + 3, 12, height - 6)
+            for colour in row]
+    if sorted(face)[len(face) // 2] < 180:
+        raise Failure("the Проверить button's face is dark in dark app mode (median luma %d)"
+                      % sorted(face)[len(face) // 2])
+    print("dark app mode: the dividend field white with black digits, the button's face light")
 
 
 def changed_columns(before, after):
@@ -112,6 +143,8 @@ def main():
     program, prefix = sys.argv[1], sys.argv[2]
     environment = wine_environment(prefix)
     desktop = Desktop()
+    subprocess.run(["wine"] + DARK_APP_MODE, env=environment, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=60, check=True)
     started = time.monotonic()
     child = subprocess.Popen(["wine", program], env=environment)
     try:
@@ -122,7 +155,9 @@ def main():
         left, top = check_form1_frame(desktop, form1)
         time.sleep(1.5)                        # the first paint, and the focus on D1
         shoot(desktop, "1-start")
-        check_and_read_score(desktop, left, sheet_top(desktop, left, top))
+        sheet_y = sheet_top(desktop, left, top)
+        check_light_look(desktop, left, sheet_y)
+        check_and_read_score(desktop, left, sheet_y)
         shoot(desktop, "2-checked")
 
         open_from_menu(desktop, MENU_ENTRY_DIVISOR_5)
