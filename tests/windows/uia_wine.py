@@ -9,9 +9,11 @@ private X server wine_x11.sh starts.
   - the focus: Tab walks Form1 in its tab order up to "Проверить", each step
     reported with the control's name; Alt and F10 open the menu on "Деление
     на 2", Right moves to "Деление на 3", Escape leaves it for "Проверить";
+    Enter on "Деление на 5" opens that sheet on "Делимое, строка 1";
   - the verdict: Space on "Проверить" raises a UI Automation notification,
     "3 балла. Эх...Нужно подучить, не расстраивайся!", and with every answer
-    typed, "11 баллов. Поздравляю! Отличный результат!", one a check. Wine has
+    typed, "11 баллов. Поздравляю! Отличный результат!", one a check, and
+    none when the divisor-5 sheet opens from the menu afterwards. Wine has
     no notification of its own yet: the call reaches Wine's UI Automation core,
     which logs it with its text, and that log is read.
 
@@ -103,12 +105,14 @@ def check_tree(findings):
 
 def journey():
     """The keys of the walk: Tab to "Проверить", a check, every answer typed on
-    the way back, Tab again and a second check, then the menu by Alt and F10."""
+    the way back, Tab again and a second check, then the menu by Alt and F10,
+    and the divisor-5 sheet opened from it (which must raise no verdict)."""
     steps = ["listen", "key", "tab", len(TAB_WALK), "key", "space"]
     for row in reversed(ANSWER_ORDER):
         steps += ["key", "shift+tab", "type", ROWS[row - 1][1]]
     steps += ["key", "tab", len(ANSWER_ORDER), "key", "space"]
     steps += ["key", "alt", "key", "right", "key", "escape", "key", "f10", "key", "escape"]
+    steps += ["key", "alt", "key", "right", 3, "key", "return"]   # the divisor-5 sheet opens
     return steps
 
 
@@ -121,6 +125,7 @@ def expected_focus():
         expected += [name] + [None] * len(str(ROWS[PROBLEMS.index(name)][1]))
     expected += [PROBLEMS[row - 1] for row in ANSWER_ORDER[1:]] + ["Проверить", None]
     expected += [MAIN_SHEET, "Деление на 3", "Проверить", MAIN_SHEET, "Проверить"]
+    expected += [MAIN_SHEET, "Деление на 3", "Деление на 4", "Деление на 5", DIVIDENDS[0]]
     return expected
 
 

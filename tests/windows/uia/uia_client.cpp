@@ -15,12 +15,14 @@
 //   window  NAME                        tree: the window itself
 //   element DEPTH TYPE NAME FLAGS       tree: one element; FLAGS "control"
 //                                       (a screen reader lands on it), "offscreen"
+//   listening HOW                       listen: through "com" or the "core" API
 //   key     NAME                        a key was pressed
 //   focus   TYPE NAME                   the system reported a focus change
 //   now     TYPE NAME                   focused: the element with the focus
 //   error   WHAT                        something could not be done
 // Exit status 0 when every step could be done, 2 when UI Automation's core is
 // missing, 1 otherwise.
+#include "uia_com.h"
 #include "uia_core.h"
 
 #include <cstdio>
@@ -205,8 +207,68 @@ void WINAPI focusChanged(uia::EventArgs *, SAFEARRAY *data, BSTR)
     api.nodeRelease(node);
 }
 
+// Reports each focus change that UI Automation's COM client hands it, as
+// Windows screen readers follow the focus.
+class FocusReporter : public uia::com::FocusChangedHandler {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **object) override
+    {
+        *object = this; // asked for IUnknown or the handler's own interface: both are this
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; } // lives as long as the process
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(uia::com::Element *sender) override
+    {
+        if (sender)
+            say({"focus", elementType(sender), elementName(sender)});
+        return S_OK;
+    }
+
+    static std::string elementName(uia::com::Element *element)
+    {
+        VARIANT value;
+        VariantInit(&value);
+        std::string name;
+        if (SUCCEEDED(element->GetCurrentPropertyValue(uia::NameProperty, &value)) && value.vt == VT_BSTR)
+            name = utf8(value.bstrVal, int(SysStringLen(value.bstrVal)));
+        VariantClear(&value);
+        return name;
+    }
+    static std::string elementType(uia::com::Element *element)
+    {
+        VARIANT value;
+        VariantInit(&value);
+        int type = 0;
+        if (SUCCEEDED(element->GetCurrentPropertyValue(uia::ControlTypeProperty, &value)) && value.vt == VT_I4)
+            type = value.lVal;
+        VariantClear(&value);
+        const char *name = typeName(type);
+        return name ? name : std::to_string(type);
+    }
+};
+
+// Follows the focus through UI Automation's COM client where the system has
+// it (Wine 10 delivers focus changes of another process only there), else
+// through the core API.
+bool listenThroughCom()
+{
+    static FocusReporter reporter;
+    uia::com::Automation *automation = nullptr;
+    if (FAILED(CoCreateInstance(uia::com::kCUIAutomation, nullptr, CLSCTX_INPROC_SERVER, uia::com::kIUIAutomation,
+                                reinterpret_cast<void **>(&automation)))
+        || !automation)
+        return false;
+    const HRESULT added = automation->AddFocusChangedEventHandler(nullptr, &reporter);
+    say({"listening", "com", hex(added)});
+    return SUCCEEDED(added);
+}
+
 bool listen()
 {
+    if (listenThroughCom())
+        return true;
+    say({"listening", "core"});
     static uia::Event event = nullptr;
     uia::Node root = nullptr;
     if (FAILED(api.getRootNode(&root))
