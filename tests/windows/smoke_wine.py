@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_desktop import Desktop, Failure, end_wine, wait_for, wine_environment  # noqa: E402
+from wine_desktop import Desktop, Failure, stop_program, wait_for, wine_environment  # noqa: E402
 
 FRAME = (258, 149, 870, 550)       # Form1's designed outer frame
 YELLOW = (255, 255, 0)             # Form1's background
@@ -183,9 +183,7 @@ def main():
         print("FAIL: %s" % failure)
         return 1
     finally:
-        if child.poll() is None:
-            child.kill()
-        end_wine(environment)
+        stop_program(child, environment)
     if status != 0:
         print("FAIL: the program ended with status %d" % status)
         return 1

@@ -31,7 +31,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_desktop import Desktop, Failure, end_wine, wait_for, wine_environment  # noqa: E402
+from wine_desktop import Desktop, Failure, stop_program, wait_for, wine_environment  # noqa: E402
 
 MAIN_SHEET = "Деление на 2"
 ROWS = [(12, 6), (4, 2), (10, 5), (18, 9), (14, 7), (8, 4), (16, 8), (6, 3)]   # Form1's problems
@@ -202,9 +202,7 @@ def main():
             print("FAIL: %s" % failure)
             return 1
         finally:
-            if child.poll() is None:
-                child.kill()
-            end_wine(environment)
+            stop_program(child, environment)
     for reason in skipped:
         print("skipped: %s" % reason)
     return 0

@@ -54,6 +54,13 @@ def end_wine(environment):
     subprocess.run(["wineserver", "-w"], env=environment, timeout=30, check=False)
 
 
+def stop_program(child, environment):
+    """Kills the program `child` if it still runs, then ends its prefix's processes."""
+    if child.poll() is None:
+        child.kill()
+    end_wine(environment)
+
+
 class Desktop:
     """The X server the test runs on, seen and driven from outside."""
 
