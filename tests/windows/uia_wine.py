@@ -64,14 +64,22 @@ class Client:
     def run(self, *steps):
         with tempfile.TemporaryDirectory() as folder:
             output = os.path.join(folder, "uia.txt")
-            subprocess.run(["wine", self.program, output] + [str(step) for step in steps],
-                           env=self.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           timeout=240, check=False)
-            with open(output, encoding="utf-8") as findings:
-                lines = [line.rstrip("\n") for line in findings]
+            finished = True
+            try:
+                subprocess.run(["wine", self.program, output] + [str(step) for step in steps],
+                               env=self.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=90, check=False)
+            except subprocess.TimeoutExpired:
+                finished = False
+            lines = []
+            if os.path.exists(output):
+                with open(output, encoding="utf-8", errors="replace") as findings:
+                    lines = [line.rstrip("\n") for line in findings]
         print("uia_client %s:" % " ".join(str(step) for step in steps[:2]))
         for line in lines:
             print("  " + line)
+        if not finished:
+            raise Failure("uia_client did not finish within 90 s")
         return [line.split("\t") for line in lines]
 
 

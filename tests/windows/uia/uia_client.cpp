@@ -211,10 +211,14 @@ void WINAPI focusChanged(uia::EventArgs *, SAFEARRAY *data, BSTR)
 // Windows screen readers follow the focus.
 class FocusReporter : public uia::com::FocusChangedHandler {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **object) override
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override
     {
-        *object = this; // asked for IUnknown or the handler's own interface: both are this
-        return S_OK;
+        if (IsEqualGUID(id, IID_IUnknown) || IsEqualGUID(id, uia::com::kIFocusChangedHandler)) {
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; } // lives as long as the process
     ULONG STDMETHODCALLTYPE Release() override { return 1; }

@@ -12,9 +12,12 @@
 
 namespace uia::com {
 
-// {ff48dba4-60ef-4201-aa87-54103eef594e}, {30cbe57d-d9d0-452a-ab13-7ac5ac4825ee}
+// {ff48dba4-60ef-4201-aa87-54103eef594e}, {30cbe57d-d9d0-452a-ab13-7ac5ac4825ee},
+// {c270f6b5-5c69-4290-9745-7a7f97169468}
 inline constexpr GUID kCUIAutomation = {0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
 inline constexpr GUID kIUIAutomation = {0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+inline constexpr GUID kIFocusChangedHandler = {0xc270f6b5, 0x5c69, 0x4290,
+                                               {0x97, 0x45, 0x7a, 0x7f, 0x97, 0x16, 0x94, 0x68}};
 
 struct Element : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE setFocus() = 0;
