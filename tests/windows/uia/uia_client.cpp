@@ -229,12 +229,21 @@ public:
         return S_OK;
     }
 
+    // A property the event brought along (see listenThroughCom), else asked
+    // of the element now.
+    static bool property(uia::com::Element *element, int id, VARIANT *value)
+    {
+        VariantInit(value);
+        if (SUCCEEDED(element->GetCachedPropertyValue(id, value)) && value->vt != VT_EMPTY)
+            return true;
+        VariantClear(value);
+        return SUCCEEDED(element->GetCurrentPropertyValue(id, value));
+    }
     static std::string elementName(uia::com::Element *element)
     {
         VARIANT value;
-        VariantInit(&value);
         std::string name;
-        if (SUCCEEDED(element->GetCurrentPropertyValue(uia::NameProperty, &value)) && value.vt == VT_BSTR)
+        if (property(element, uia::NameProperty, &value) && value.vt == VT_BSTR)
             name = utf8(value.bstrVal, int(SysStringLen(value.bstrVal)));
         VariantClear(&value);
         return name;
@@ -242,9 +251,8 @@ public:
     static std::string elementType(uia::com::Element *element)
     {
         VARIANT value;
-        VariantInit(&value);
         int type = 0;
-        if (SUCCEEDED(element->GetCurrentPropertyValue(uia::ControlTypeProperty, &value)) && value.vt == VT_I4)
+        if (property(element, uia::ControlTypeProperty, &value) && value.vt == VT_I4)
             type = value.lVal;
         VariantClear(&value);
         const char *name = typeName(type);
@@ -263,7 +271,12 @@ bool listenThroughCom()
                                 reinterpret_cast<void **>(&automation)))
         || !automation)
         return false;
-    const HRESULT added = automation->AddFocusChangedEventHandler(nullptr, &reporter);
+    uia::com::CacheRequest *request = nullptr;
+    if (SUCCEEDED(automation->CreateCacheRequest(&request)) && request) {
+        request->AddProperty(uia::NameProperty);
+        request->AddProperty(uia::ControlTypeProperty);
+    }
+    const HRESULT added = automation->AddFocusChangedEventHandler(request, &reporter);
     say({"listening", "com", hex(added)});
     return SUCCEEDED(added);
 }

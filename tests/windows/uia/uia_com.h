@@ -28,6 +28,13 @@ struct Element : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE findAllBuildCache(void *, void *, void *, void **) = 0;
     virtual HRESULT STDMETHODCALLTYPE buildUpdatedCache(void *, void **) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetCurrentPropertyValue(int property, VARIANT *value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE getCurrentPropertyValueEx(int, BOOL, VARIANT *) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCachedPropertyValue(int property, VARIANT *value) = 0;
+};
+
+// IUIAutomationCacheRequest: the properties an event brings along with its element.
+struct CacheRequest : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE AddProperty(int property) = 0;
 };
 
 // IUIAutomationFocusChangedEventHandler: one call a focus change.
@@ -54,7 +61,7 @@ struct Automation : IUnknown {
     virtual void STDMETHODCALLTYPE unused17() = 0;
     virtual void STDMETHODCALLTYPE unused18() = 0;
     virtual void STDMETHODCALLTYPE unused19() = 0;
-    virtual void STDMETHODCALLTYPE unused20() = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateCacheRequest(CacheRequest **) = 0;
     virtual void STDMETHODCALLTYPE unused21() = 0;
     virtual void STDMETHODCALLTYPE unused22() = 0;
     virtual void STDMETHODCALLTYPE unused23() = 0;
@@ -73,7 +80,7 @@ struct Automation : IUnknown {
     virtual void STDMETHODCALLTYPE unused36() = 0;
     virtual void STDMETHODCALLTYPE unused37() = 0;
     virtual void STDMETHODCALLTYPE unused38() = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddFocusChangedEventHandler(IUnknown *cacheRequest,
+    virtual HRESULT STDMETHODCALLTYPE AddFocusChangedEventHandler(CacheRequest *cacheRequest,
                                                                   FocusChangedHandler *handler) = 0;
 };
 
