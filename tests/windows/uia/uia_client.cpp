@@ -17,7 +17,8 @@
 //                                       (a screen reader lands on it), "offscreen"
 //   listening HOW                       listen: through "com" or the "core" API
 //   key     NAME                        a key was pressed
-//   focus   TYPE NAME                   the system reported a focus change
+//   focus   TYPE NAME [HOW]             the system reported a focus change (HOW:
+//                                       how the name was read, through COM)
 //   now     TYPE NAME                   focused: the element with the focus
 //   error   WHAT                        something could not be done
 // Exit status 0 when every step could be done, 2 when UI Automation's core is
@@ -224,8 +225,14 @@ public:
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(uia::com::Element *sender) override
     {
-        if (sender)
-            say({"focus", elementType(sender), elementName(sender)});
+        if (!sender)
+            return S_OK;
+        VARIANT value;
+        VariantInit(&value);
+        const HRESULT read = sender->GetCurrentPropertyValue(uia::NameProperty, &value);
+        const std::string how = hex(read) + " vt " + std::to_string(value.vt);
+        VariantClear(&value);
+        say({"focus", elementType(sender), elementName(sender), how});
         return S_OK;
     }
 
