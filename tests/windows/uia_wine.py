@@ -9,7 +9,9 @@ private X server wine_x11.sh starts.
   - the focus: Tab walks Form1 in its tab order up to "Проверить", each step
     reported with the control's name; Alt and F10 open the menu on "Деление
     на 2", Right moves to "Деление на 3", Escape leaves it for "Проверить";
-    Enter on "Деление на 5" opens that sheet on "Делимое, строка 1";
+    Enter on "Деление на 5" opens that sheet on "Делимое, строка 1" (where
+    the reported element's name cannot be read, as under Wine 10 so far, only
+    which keys moved the focus is checked);
   - the verdict: Space on "Проверить" raises a UI Automation notification,
     "3 балла. Эх...Нужно подучить, не расстраивайся!", and with every answer
     typed, "11 баллов. Поздравляю! Отличный результат!", one a check, and
