@@ -10,8 +10,8 @@ private X server wine_x11.sh starts.
     reported with the control's name; Alt and F10 open the menu on "Деление
     на 2", Right moves to "Деление на 3", Escape leaves it for "Проверить";
     Enter on "Деление на 5" opens that sheet on "Делимое, строка 1" (where
-    the reported element's name cannot be read, as under Wine 10 so far, only
-    which keys moved the focus is checked);
+    the element a focus change reports has no readable name, as under Wine 10,
+    the name of the element found focused right after the key is compared);
   - the verdict: Space on "Проверить" raises a UI Automation notification,
     "3 балла. Эх...Нужно подучить, не расстраивайся!", and with every answer
     typed, "11 баллов. Поздравляю! Отличный результат!", one a check, and
@@ -140,35 +140,39 @@ def expected_focus():
 
 
 def check_focus(findings):
-    """Each key's focus changes, as the system reported them to the client."""
+    """Each key's focus changes, as the system reported them to the client.
+
+    Where the element a focus change reports has no readable name (Wine 10
+    hands the client one whose every property read answers E_NOTIMPL), the
+    name is that of the element the client finds focused right after the key,
+    as a screen reader asks for it on a focus change."""
     errors = [line[1] for line in findings if line[0] == "error"]
     if errors:
         raise Failure("the walk could not be made: %s" % "; ".join(errors))
-    heard = []   # per key: the names of the focus changes that followed it
+    heard = []   # per key: its name, the names its focus changes reported, the focused element's name
     for line in findings:
         if line[0] == "key":
-            heard.append((line[1], []))
+            heard.append([line[1], [], None])
         elif line[0] == "focus" and heard:
             heard[-1][1].append(line[2])
+        elif line[0] == "now" and heard:
+            heard[-1][2] = line[2]
     expected = expected_focus()
     if len(heard) != len(expected):
         raise Failure("%d keys pressed, %d expected" % (len(heard), len(expected)))
-    # Wine 10 reports each focus change of another process, but so far this
-    # client reads no property of the element it reports: there the names
-    # cannot be compared, only which keys moved the focus.
-    names_read = any(name for _key, names in heard for name in names)
-    if not names_read:
-        print("focus: the names of the focused elements could not be read; only which keys "
-              "moved the focus is checked")
+    names_reported = any(name for _key, names, _now in heard for name in names)
+    if not names_reported:
+        print("focus: the reported elements' names cannot be read; the focused element's are compared")
     wrong = []
-    for number, ((key, names), wanted) in enumerate(zip(heard, expected), 1):
+    for number, ((key, names, now), wanted) in enumerate(zip(heard, expected), 1):
+        name = names[-1] if names and names_reported else now
         if wanted is None and names:
             wrong.append("key %d (%s): focus moved to %s" % (number, key, names))
-        elif wanted is not None and (not names or (names_read and names[-1] != wanted)):
-            wrong.append("key %d (%s): focus events %s, not %r" % (number, key, names, wanted))
+        elif wanted is not None and (not names or name != wanted):
+            wrong.append("key %d (%s): %d focus changes, to %r, not %r" % (number, key, len(names), name, wanted))
     if wrong:
         raise Failure("focus events:\n  " + "\n  ".join(wrong))
-    print("focus: %d keys, each focus change reported by name: %s … %s"
+    print("focus: %d keys, a focus change reported for each that moves the focus: %s … %s"
           % (len(heard), " / ".join(TAB_WALK[:3]), " / ".join(expected[-5:])))
 
 

@@ -19,7 +19,8 @@
 //   key     NAME                        a key was pressed
 //   focus   TYPE NAME [HOW]             the system reported a focus change (HOW:
 //                                       how the name was read, through COM)
-//   now     TYPE NAME                   focused: the element with the focus
+//   now     TYPE NAME                   focused, and after each key while listening
+//                                       through COM: the element with the focus
 //   error   WHAT                        something could not be done
 // Exit status 0 when every step could be done, 2 when UI Automation's core is
 // missing, 1 otherwise.
@@ -270,10 +271,21 @@ public:
 // Follows the focus through UI Automation's COM client where the system has
 // it (Wine 10 delivers focus changes of another process only there), else
 // through the core API.
+uia::com::Automation *automation = nullptr; // the COM client, once listening through it
+
+// The element that has the focus now, as the COM client finds it.
+void sayFocusedElement()
+{
+    uia::com::Element *element = nullptr;
+    if (!automation || FAILED(automation->GetFocusedElement(&element)) || !element)
+        return;
+    say({"now", FocusReporter::elementType(element), FocusReporter::elementName(element)});
+    element->Release();
+}
+
 bool listenThroughCom()
 {
     static FocusReporter reporter;
-    uia::com::Automation *automation = nullptr;
     if (FAILED(CoCreateInstance(uia::com::kCUIAutomation, nullptr, CLSCTX_INPROC_SERVER, uia::com::kIUIAutomation,
                                 reinterpret_cast<void **>(&automation)))
         || !automation)
@@ -376,6 +388,7 @@ bool press(const std::string &name)
     say({"key", name});
     const bool sent = SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
     Sleep(500); // the program's answer, and the events it raises
+    sayFocusedElement();
     return sent;
 }
 
