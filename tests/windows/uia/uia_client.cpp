@@ -268,9 +268,6 @@ public:
     }
 };
 
-// Follows the focus through UI Automation's COM client where the system has
-// it (Wine 10 delivers focus changes of another process only there), else
-// through the core API.
 uia::com::Automation *automation = nullptr; // the COM client, once listening through it
 
 // The element that has the focus now, as the COM client finds it.
@@ -283,6 +280,8 @@ void sayFocusedElement()
     element->Release();
 }
 
+// Follows the focus through UI Automation's COM client where the system has
+// it (Wine 10 delivers focus changes of another process only there).
 bool listenThroughCom()
 {
     static FocusReporter reporter;
@@ -300,6 +299,7 @@ bool listenThroughCom()
     return SUCCEEDED(added);
 }
 
+// Follows the focus: through the COM client, else through the core API.
 bool listen()
 {
     if (listenThroughCom())
