@@ -9,7 +9,8 @@ Wine's; the very first start, which also starts Wine, is reported on its own.
 
 Usage: scripts/bench-wine-startup.py [--runs N]
 Needs build/default/division-table and build/windows/division-table.exe (with
-its Wine prefix, made by `ctest --preset windows`), xvfb-run and python3-xlib."""
+its Wine prefix, made by `ctest --preset windows`), Xvfb and python3-xlib; runs
+in a private desktop session (tests/desktop)."""
 import argparse
 import os
 import statistics
@@ -18,16 +19,16 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "scripts"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
-from private_display import ensure_display  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from desktop import Session  # noqa: E402
+from desktop.wine import Wine  # noqa: E402
 
 LINUX = os.path.join(ROOT, "build", "default", "division-table")
 WINDOWS = os.path.join(ROOT, "build", "windows", "division-table.exe")
 PREFIX = os.path.join(ROOT, "build", "windows", "wine-prefix")
 
 
-def time_to_form1(desktop, command, environment):
+def time_to_form1(windows, command, environment):
     started = time.monotonic()
     child = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -35,11 +36,11 @@ def time_to_form1(desktop, command, environment):
         while form1 is None:
             if time.monotonic() - started > 60:
                 raise RuntimeError("Form1 did not appear within 60 s: " + " ".join(command))
-            form1 = desktop.find_window("Form1")
+            form1 = windows.find("Form1")
             if form1 is None:
                 time.sleep(0.005)
         elapsed = time.monotonic() - started
-        desktop.close(form1)
+        windows.close(form1)
         child.wait(timeout=20)
     finally:
         if child.poll() is None:
@@ -52,23 +53,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=9)
     arguments = parser.parse_args()
-    ensure_display()
-    from wine_desktop import Desktop, end_wine, wine_environment
-
-    wine = wine_environment(PREFIX)
-    linux = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    desktop = Desktop()
-    subprocess.run(["wineserver", "-k"], env=wine, check=False)
-    first = time_to_form1(desktop, ["wine", WINDOWS], wine)
-    server = subprocess.Popen(["wineserver", "-p", "-f"], env=wine)   # stays up between runs
-    try:
+    with Session(display="xvfb", wine=Wine(PREFIX), limit=60 + 40 * arguments.runs) as session:
+        wine = session.wine.env
+        linux = dict(session.env, QT_QPA_PLATFORM="xcb")
+        subprocess.run(["wineserver", "-k"], env=wine, check=False)
+        first = time_to_form1(session.windows, ["wine", WINDOWS], wine)
+        session.start(["wineserver", "-p", "-f"], env=wine)   # stays up between runs
         times = {"linux": [], "wine": []}
         for _ in range(arguments.runs):
-            times["linux"].append(time_to_form1(desktop, [LINUX], linux))
-            times["wine"].append(time_to_form1(desktop, ["wine", WINDOWS], wine))
-    finally:
-        server.terminate()
-        end_wine(wine)
+            times["linux"].append(time_to_form1(session.windows, [LINUX], linux))
+            times["wine"].append(time_to_form1(session.windows, ["wine", WINDOWS], wine))
     linux_ms, wine_ms = statistics.median(times["linux"]), statistics.median(times["wine"])
     print("Start-up to Form1 on screen, %d interleaved runs each (medians):" % arguments.runs)
     print("| program | ms | ratio |")

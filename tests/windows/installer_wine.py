@@ -10,16 +10,15 @@ uses it, in a brand-new Wine prefix (a copy of one just made):
   - a silent uninstall, with the command the list of installed programs gives,
     leaves no file (outside the temporary folder) and no registry key behind.
 
-Usage: installer_wine.py SETUP.exe SCRATCH_DIR  (run by wine_x11.sh on Xvfb)."""
+Usage: installer_wine.py SETUP.exe SCRATCH_DIR  (a private desktop session, tests/desktop)."""
 import glob
 import os
 import re
-import shutil
-import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_desktop import Desktop, Failure, end_wine, wait_for, wine_environment  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from desktop import Failure, Session, run_test  # noqa: E402
+from desktop.wine import Wine  # noqa: E402
 
 PRODUCT = "Таблица деления"
 UNINSTALL_KEY = r"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\org.tablicadelenia.division_table"
@@ -42,10 +41,10 @@ def files_of(prefix):
     return found
 
 
-def registry_keys(prefix, environment):
+def registry_keys(wine):
     """The user's registry keys, as Wine writes them to user.reg."""
-    subprocess.run(["wineserver", "-w"], env=environment, timeout=60, check=False)
-    with open(os.path.join(prefix, "user.reg"), encoding="utf-8", errors="replace") as registry:
+    wine.wait()
+    with open(os.path.join(wine.prefix, "user.reg"), encoding="utf-8", errors="replace") as registry:
         return {line.split("]")[0][1:] for line in registry if line.startswith("[")}
 
 
@@ -59,23 +58,16 @@ def registry_value(prefix, key, name):
     return match.group(1) if match else None
 
 
-def wine(environment, *arguments, timeout=120):
-    return subprocess.run(["wine", *arguments], env=environment, timeout=timeout, check=False).returncode
-
-
-def main():
-    setup, scratch = sys.argv[1], sys.argv[2]
-    prefix = os.path.join(scratch, "wine-prefix-installer")
-    shutil.rmtree(prefix, ignore_errors=True)
-    shutil.rmtree(prefix + ".lock", ignore_errors=True)
-    environment = wine_environment(prefix)
-    desktop = Desktop()
-    try:
+def test(setup, scratch):
+    with Session(display="xvfb", wine=Wine(os.path.join(scratch, "wine-prefix-installer"), fresh=True),
+                 limit=200) as session:
+        wine = session.wine
+        prefix = wine.prefix
         files_before = files_of(prefix)
-        keys_before = registry_keys(prefix, environment)
+        keys_before = registry_keys(wine)
 
-        status = wine(environment, setup, "/S")
-        subprocess.run(["wineserver", "-w"], env=environment, timeout=60, check=False)
+        status = wine.run(setup, "/S")
+        wine.wait()
         if status != 0:
             raise Failure("the silent install ended with status %d" % status)
         users = glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData"))
@@ -88,7 +80,7 @@ def main():
                 raise Failure("%s is not at %s" % (what, path))
         installed = sorted(files_of(prefix) - files_before)
         print("installed:", *installed, sep="\n  ")
-        keys = registry_keys(prefix, environment)
+        keys = registry_keys(wine)
         if UNINSTALL_KEY not in keys:
             raise Failure("no entry in the list of installed programs (HKCU\\%s)" % UNINSTALL_KEY)
         uninstall = registry_value(prefix, UNINSTALL_KEY, "QuietUninstallString") or ""
@@ -96,36 +88,29 @@ def main():
             raise Failure("the quiet uninstall command is %r" % uninstall)
         print("listed among installed programs; quiet uninstall:", uninstall)
 
-        child = subprocess.Popen(["wine", program], env=environment)
-        form1 = wait_for(lambda: desktop.find_window("Form1"), "the installed program's Form1", timeout=60)
-        print("the installed program started: Form1 at %d, %d, %d × %d" % desktop.geometry(form1))
-        desktop.close(form1)
+        child = session.start(["wine", program], env=wine.env)
+        form1 = session.windows.wait("Form1", timeout=60, what="the installed program's Form1")
+        print("the installed program started: Form1 at %d, %d, %d × %d" % session.windows.geometry(form1))
+        session.windows.close(form1)
         status = child.wait(timeout=20)
         if status != 0:
             raise Failure("the installed program ended with status %d" % status)
 
         # What the list of installed programs runs for a quiet uninstall.
         uninstaller = os.path.join(os.path.dirname(program), "uninstall.exe")
-        status = wine(environment, uninstaller, "/S")
-        subprocess.run(["wineserver", "-w"], env=environment, timeout=60, check=False)
+        status = wine.run(uninstaller, "/S")
+        wine.wait()
         if status != 0:
             raise Failure("the silent uninstall ended with status %d" % status)
         left_files = sorted(files_of(prefix) - files_before)
-        new_keys = registry_keys(prefix, environment) - keys_before
+        new_keys = registry_keys(wine) - keys_before
         left_keys = sorted(key for key in new_keys if OUR_NAMES.search(key))
         if left_files or left_keys:
             raise Failure("left behind after uninstalling: %s" % (left_files + left_keys))
         print("uninstalled: no file and no registry key of the program left")
         if new_keys:
             print("registry keys Wine itself added meanwhile:", *sorted(new_keys), sep="\n  ")
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        end_wine(environment)
-        shutil.rmtree(prefix, ignore_errors=True)
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(test, *sys.argv[1:3]))

@@ -16,15 +16,15 @@ keys and clicks, screenshots, the clipboard):
   - a click on its "Назад" brings Form1 in front again, Form4 staying open;
   - Alt, Right ×8 ("Выход"), Enter ends the program with status 0.
 
-Usage: smoke_wine.py PROGRAM.exe WINEPREFIX  (run by wine_x11.sh on Xvfb).
+Usage: smoke_wine.py PROGRAM.exe WINEPREFIX  (a private desktop session, tests/desktop).
 Set WINE_SCREENSHOTS=DIR to keep a screenshot of each step."""
 import os
-import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_desktop import Desktop, Failure, stop_program, wait_for, wine_environment  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from desktop import Failure, Session, require_tools, run_test, wait_for  # noqa: E402
+from desktop.wine import Wine  # noqa: E402
 
 FRAME = (258, 149, 870, 550)       # Form1's designed outer frame
 YELLOW = (255, 255, 0)             # Form1's background
@@ -41,16 +41,16 @@ DARK_APP_MODE = ["reg", "add", r"HKCU\Software\Microsoft\Windows\CurrentVersion\
                  "/v", "AppsUseLightTheme", "/t", "REG_DWORD", "/d", "0", "/f"]
 
 
-def shoot(desktop, step):
+def shoot(session, step):
     folder = os.environ.get("WINE_SCREENSHOTS")
     if folder:
         os.makedirs(folder, exist_ok=True)
-        desktop.screenshot(os.path.join(folder, "wine-%s.png" % step))
+        session.screen.screenshot(os.path.join(folder, "wine-%s.png" % step))
 
 
-def check_form1_frame(desktop, form1):
+def check_form1_frame(session, form1):
     left, top, width, height = wait_for(
-        lambda: desktop.geometry(form1)[1] > FRAME[1] and desktop.geometry(form1), "Form1's geometry")
+        lambda: session.windows.geometry(form1)[1] > FRAME[1] and session.windows.geometry(form1), "Form1's geometry")
     caption = top - FRAME[1]
     if (left, width, top + height) != (FRAME[0], FRAME[2], FRAME[1] + FRAME[3]) or not 0 < caption <= 40:
         raise Failure("Form1's client area is at %d, %d, %d × %d: not inside the frame %s"
@@ -60,9 +60,9 @@ def check_form1_frame(desktop, form1):
     return left, top
 
 
-def sheet_top(desktop, left, top):
+def sheet_top(session, left, top):
     """The first screen row of Form1's yellow sheet, below its menu bar."""
-    column = [row[0] for row in desktop.pixels(left + 2, top, 1, 60)]
+    column = [row[0] for row in session.screen.pixels(left + 2, top, 1, 60)]
     for offset, colour in enumerate(column):
         if colour == YELLOW:
             return top + offset
@@ -74,10 +74,10 @@ def luma(colour):
     return (299 * red + 587 * green + 114 * blue) // 1000
 
 
-def check_light_look(desktop, sheet_left, sheet_y):
+def check_light_look(session, sheet_left, sheet_y):
     """The field and the button as designed, though Windows asks for dark."""
     left, top, width, height = ROW1_DIVIDEND
-    inside = [colour for row in desktop.pixels(sheet_left + left + 3, sheet_y + top + 3, width - 6, height - 6)
+    inside = [colour for row in session.screen.pixels(sheet_left + left + 3, sheet_y + top + 3, width - 6, height - 6)
               for colour in row]
     white = sum(colour == (255, 255, 255) for colour in inside)
     dark = sum(luma(colour) < 64 for colour in inside)
@@ -85,7 +85,7 @@ def check_light_look(desktop, sheet_left, sheet_y):
         raise Failure("row 1's dividend field is not white with black digits in dark app mode "
                       "(%d white and %d dark pixels of %d)" % (white, dark, len(inside)))
     left, top, width, height = CHECK_BUTTON
-    face = [luma(colour) for row in desktop.pixels(sheet_left + left + 4, sheet_y + top + 3, 12, height - 6)
+    face = [luma(colour) for row in session.screen.pixels(sheet_left + left + 4, sheet_y + top + 3, 12, height - 6)
             for colour in row]
     if sorted(face)[len(face) // 2] < 180:
         raise Failure("the Проверить button's face is dark in dark app mode (median luma %d)"
@@ -99,97 +99,89 @@ def changed_columns(before, after):
     return (columns[-1] - columns[0] + 1) if columns else 0
 
 
-def check_and_read_score(desktop, sheet_left, sheet_y):
+def check_and_read_score(session, sheet_left, sheet_y):
     label = (sheet_left + CONSOLATION_LABEL[0], sheet_y + CONSOLATION_LABEL[1], 400, 24)
     picture = (sheet_left + CONSOLATION_PICTURE[0], sheet_y + CONSOLATION_PICTURE[1],
                CONSOLATION_PICTURE[2], CONSOLATION_PICTURE[3])
-    label_before, picture_before = desktop.pixels(*label), desktop.pixels(*picture)
+    label_before, picture_before = session.screen.pixels(*label), session.screen.pixels(*picture)
     if any(colour != YELLOW for row in label_before for colour in row):
         raise Failure("the consolation label's place is not plain yellow before the check")
 
-    desktop.keys("Tab", TABS_TO_ROW1_ANSWER)
-    desktop.type("6")
-    desktop.keys("Tab", TABS_TO_CHECK)
-    desktop.key("space")
+    session.input.keys("Tab", TABS_TO_ROW1_ANSWER)
+    session.input.type("6")
+    session.input.keys("Tab", TABS_TO_CHECK)
+    session.input.key("space")
     time.sleep(1.0)
-    desktop.key("Tab")                        # to the score field, which selects it all
-    desktop.key("c", modifier="Control_L")
-    score = wait_for(desktop.clipboard, "the score on the clipboard", timeout=5)
+    session.input.key("Tab")                        # to the score field, which selects it all
+    session.input.key("c", modifier="Control_L")
+    score = wait_for(session.input.clipboard, "the score on the clipboard", timeout=5)
     if score != "4":
         raise Failure("the score field holds %r after one right answer, not '4'" % score)
     print("score after one right answer: 4")
 
-    message_width = changed_columns(label_before, desktop.pixels(*label))
+    message_width = changed_columns(label_before, session.screen.pixels(*label))
     if message_width < 200:
         raise Failure("no consolation message appeared (changed width %d px)" % message_width)
-    picture_width = changed_columns(picture_before, desktop.pixels(*picture))
+    picture_width = changed_columns(picture_before, session.screen.pixels(*picture))
     if picture_width < CONSOLATION_PICTURE[2] - 10:
         raise Failure("no consolation picture appeared (changed width %d px)" % picture_width)
     print("consolation message (%d px wide) and picture shown" % message_width)
 
 
-def open_from_menu(desktop, rights):
-    desktop.key("Alt_L")
-    desktop.keys("Right", rights)
-    desktop.key("Return")
+def open_from_menu(session, rights):
+    session.input.key("Alt_L")
+    session.input.keys("Right", rights)
+    session.input.key("Return")
 
 
-def topmost(desktop):
-    names = desktop.window_names()
-    return names[-1] if names else None
-
-
-def main():
-    program, prefix = sys.argv[1], sys.argv[2]
-    environment = wine_environment(prefix)
-    desktop = Desktop()
-    subprocess.run(["wine"] + DARK_APP_MODE, env=environment, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=60, check=True)
-    started = time.monotonic()
-    child = subprocess.Popen(["wine", program], env=environment)
-    try:
-        form1 = wait_for(lambda: desktop.find_window("Form1"), "Form1", timeout=60)
-        print("Form1 appeared %.1f s after wine was started" % (time.monotonic() - started))
-        if desktop.window_names() != ["Form1"]:
-            raise Failure("windows at start-up: %s, not Form1 alone" % desktop.window_names())
-        left, top = check_form1_frame(desktop, form1)
-        time.sleep(1.5)                        # the first paint, and the focus on D1
-        shoot(desktop, "1-start")
-        sheet_y = sheet_top(desktop, left, top)
-        check_light_look(desktop, left, sheet_y)
-        check_and_read_score(desktop, left, sheet_y)
-        shoot(desktop, "2-checked")
-
-        open_from_menu(desktop, MENU_ENTRY_DIVISOR_5)
-        form4 = wait_for(lambda: desktop.find_window("Form4"), "Form4 from the menu")
-        wait_for(lambda: topmost(desktop) == "Form4", "Form4 in front")
-        print("the menu's fourth entry opened Form4 in front")
-        time.sleep(1.0)
-        shoot(desktop, "3-form4")
-
-        form4_left, form4_top, _w, _h = desktop.geometry(form4)
-        desktop.click(form4_left + BACK_BUTTON_ON_FORM4[0] + 20, form4_top + BACK_BUTTON_ON_FORM4[1] + 12)
-        wait_for(lambda: topmost(desktop) == "Form1", "Form1 in front after Назад")
-        if not desktop.find_window("Form4"):
-            raise Failure("Назад closed Form4; it should stay open behind Form1")
-        print("Назад brought Form1 in front; Form4 stays open behind it")
-        time.sleep(0.5)
-        shoot(desktop, "4-back")
-
-        open_from_menu(desktop, MENU_ENTRY_EXIT)
+def test(program, prefix):
+    require_tools(("xclip", "xclip"))
+    with Session(display="xvfb", wine=Wine(prefix), limit=200) as session:
+        if session.wine.run(*DARK_APP_MODE, timeout=60) != 0:
+            raise Failure("could not set dark app mode in the prefix")
+        started = time.monotonic()
+        child = session.start(["wine", program], env=session.wine.env)
+        try:
+            walk(session, started)
+        except Failure:
+            shoot(session, "failure")
+            raise
+        open_from_menu(session, MENU_ENTRY_EXIT)
         status = child.wait(timeout=20)
-    except Failure as failure:
-        shoot(desktop, "failure")
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        stop_program(child, environment)
     if status != 0:
-        print("FAIL: the program ended with status %d" % status)
-        return 1
+        raise Failure("the program ended with status %d" % status)
     print("Выход ended the program with status 0")
-    return 0
+
+
+def walk(session, started):
+    form1 = session.windows.wait("Form1", timeout=60)
+    print("Form1 appeared %.1f s after wine was started" % (time.monotonic() - started))
+    if session.windows.names() != ["Form1"]:
+        raise Failure("windows at start-up: %s, not Form1 alone" % session.windows.names())
+    left, top = check_form1_frame(session, form1)
+    time.sleep(1.5)                        # the first paint, and the focus on D1
+    shoot(session, "1-start")
+    sheet_y = sheet_top(session, left, top)
+    check_light_look(session, left, sheet_y)
+    check_and_read_score(session, left, sheet_y)
+    shoot(session, "2-checked")
+
+    open_from_menu(session, MENU_ENTRY_DIVISOR_5)
+    form4 = session.windows.wait("Form4", what="Form4 from the menu")
+    wait_for(lambda: session.windows.topmost() == "Form4", "Form4 in front")
+    print("the menu's fourth entry opened Form4 in front")
+    time.sleep(1.0)
+    shoot(session, "3-form4")
+
+    form4_left, form4_top, _w, _h = session.windows.geometry(form4)
+    session.input.click(form4_left + BACK_BUTTON_ON_FORM4[0] + 20, form4_top + BACK_BUTTON_ON_FORM4[1] + 12)
+    wait_for(lambda: session.windows.topmost() == "Form1", "Form1 in front after Назад")
+    if not session.windows.find("Form4"):
+        raise Failure("Назад closed Form4; it should stay open behind Form1")
+    print("Назад brought Form1 in front; Form4 stays open behind it")
+    time.sleep(0.5)
+    shoot(session, "4-back")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(test, *sys.argv[1:3]))

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads the Windows program as a Windows screen reader does: through UI
-Automation, from a process of its own (uia_client.exe), under Wine on the
-private X server wine_x11.sh starts.
+Automation, from a process of its own (uia_client.exe), under Wine in a
+private desktop session (tests/desktop).
 
   - the tree: the window is "Деление на 2"; each field, button and menu entry
     is named in words, in the table a child meets; no element a screen reader
@@ -24,7 +24,7 @@ the rest still runs: Wine 8 reads the window's element from another process
 but hangs on the way to its children, and has no UiaRaiseNotificationEvent
 for the program to call, so there only the window's name is checked.
 
-Usage: uia_wine.py PROGRAM.exe CLIENT.exe WINEPREFIX  (run by wine_x11.sh on Xvfb)."""
+Usage: uia_wine.py PROGRAM.exe CLIENT.exe WINEPREFIX"""
 import os
 import re
 import subprocess
@@ -32,8 +32,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_desktop import Desktop, Failure, stop_program, wait_for, wine_environment  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from desktop import Failure, Session, run_test  # noqa: E402
+from desktop.wine import Wine  # noqa: E402
 
 MAIN_SHEET = "Деление на 2"
 ROWS = [(12, 6), (4, 2), (10, 5), (18, 9), (14, 7), (8, 4), (16, 8), (6, 3)]   # Form1's problems
@@ -201,49 +202,40 @@ def check_notifications(log):
     print("verdicts raised as UI Automation notifications: %s" % " / ".join(raised))
 
 
-def main():
-    program, client_program, prefix = sys.argv[1:4]
-    environment = wine_environment(prefix)
-    major = wine_major()
-    desktop = Desktop()
-    client = Client(client_program, environment)
+def test(program, client_program, prefix):
     skipped = []
-    with tempfile.NamedTemporaryFile("w+", encoding="utf-8", errors="replace", suffix=".log") as log:
+    with Session(display="xvfb", wine=Wine(prefix), limit=200) as session, \
+            tempfile.NamedTemporaryFile("w+", encoding="utf-8", errors="replace", suffix=".log") as log:
+        major = wine_major()
+        client = Client(client_program, session.wine.env)
         # Wine's UI Automation core logs each notification the program raises.
-        program_environment = dict(environment, WINEDEBUG="-all,fixme+uiautomation")
-        child = subprocess.Popen(["wine", program], env=program_environment, stdout=log, stderr=log)
-        try:
-            wait_for(lambda: desktop.find_window("Form1"), "Form1", timeout=60)
-            time.sleep(1.5)   # the first paint, and the focus on row 1's dividend
-            if major < 9:
-                # Wine 8 reads the window's own element from another process,
-                # but hangs on the way to its children.
-                check_window(client.run("window", "Form1"))
-                skipped.append("the elements and focus changes: Wine %d hangs reading another process's "
-                               "elements beyond its window (its marshalling finds no stub)" % major)
-                skipped.append("the verdict: Wine %d has no UiaRaiseNotificationEvent" % major)
-            else:
-                failures = []
-                for check in (lambda: check_tree(client.run("tree", "Form1")),
-                              lambda: check_focus(client.run(*journey())),
-                              lambda: check_notifications(open(log.name, encoding="utf-8",
-                                                               errors="replace").read())):
-                    try:
-                        log.flush()
-                        check()
-                    except Failure as failure:
-                        failures.append(str(failure))
-                if failures:
-                    raise Failure("\n".join(failures))
-        except Failure as failure:
-            print("FAIL: %s" % failure)
-            return 1
-        finally:
-            stop_program(child, environment)
+        session.start(["wine", program], env=dict(session.wine.env, WINEDEBUG="-all,fixme+uiautomation"),
+                      stdout=log, stderr=log)
+        session.windows.wait("Form1", timeout=60)
+        time.sleep(1.5)   # the first paint, and the focus on row 1's dividend
+        if major < 9:
+            # Wine 8 reads the window's own element from another process,
+            # but hangs on the way to its children.
+            check_window(client.run("window", "Form1"))
+            skipped.append("the elements and focus changes: Wine %d hangs reading another process's "
+                           "elements beyond its window (its marshalling finds no stub)" % major)
+            skipped.append("the verdict: Wine %d has no UiaRaiseNotificationEvent" % major)
+        else:
+            failures = []
+            for check in (lambda: check_tree(client.run("tree", "Form1")),
+                          lambda: check_focus(client.run(*journey())),
+                          lambda: check_notifications(open(log.name, encoding="utf-8",
+                                                           errors="replace").read())):
+                try:
+                    log.flush()
+                    check()
+                except Failure as failure:
+                    failures.append(str(failure))
+            if failures:
+                raise Failure("\n".join(failures))
     for reason in skipped:
         print("skipped: %s" % reason)
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(test, *sys.argv[1:4]))

@@ -1,6 +1,7 @@
 # Loaded by Orca from its user settings directory (passed with --user-prefs)
-# when tests/screen_reader_orca.py starts it. Keeps the private Orca to speech
-# and braille, and makes its debug log readable while Orca runs.
+# when a desktop session with a screen reader starts it (screen_reader.py).
+# Keeps the private Orca to speech and braille, and makes its debug log
+# readable while Orca runs.
 from orca import debug, settings
 
 # Orca opens --debug-file block-buffered, so "SPEECH OUTPUT" lines would only

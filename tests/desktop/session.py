@@ -1,0 +1,189 @@
+"""The private session a desktop test runs in: `with Session(...) as session:`."""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+
+from . import screen_reader as screen_reader_part
+from .buses import LAUNCHER, start_buses
+from .display import start_window_manager, start_xvfb
+from .outcome import Stop, require_modules, require_tools
+from .processes import TOKEN_VARIABLE, Processes
+from .weston import start_weston
+
+# What would lead the session's programs to the developer's own desktop.
+OUTSIDE = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "AT_SPI_BUS_ADDRESS",
+           "DBUS_SESSION_BUS_ADDRESS", "DBUS_SESSION_BUS_PID", "SPEECHD_ADDRESS")
+SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+
+
+class Session:
+    """Starts what the test asks for, in this order, all private to it:
+
+    - display: "xvfb" (an X server), "weston" (headless Weston with Xwayland,
+      a Wayland session) or None; with an X display the session connects to
+      it: session.windows, session.input and session.screen;
+    - wm: a window manager on the X server ("openbox"), or None for a bare one;
+    - buses: a D-Bus session bus and the accessibility bus on it;
+    - screen_reader: Orca with a recording speech-dispatcher (needs buses);
+      what it says is in session.speech;
+    - wine: a desktop.wine.Wine for a prefix; session.wine runs programs in it.
+
+    The test process's own environment is the session's while it lasts
+    (pyatspi, run here, reads it), and session.env is a copy for programs.
+    Every process started ends when the with-block ends, however it ends: a
+    terminating signal, or `limit` seconds passing, raise Stop in the test."""
+
+    def __init__(self, display="xvfb", wm=None, buses=False, screen_reader=False, wine=None, limit=60):
+        self.display_kind = display
+        self.wm = wm
+        self.buses = buses or screen_reader
+        self.wants_screen_reader = screen_reader
+        self.wine = wine
+        self.limit = limit
+        self.x = self.windows = self.input = self.screen = None
+        self.screen_reader = self.speech = None
+        self.programs = {}
+
+    # -- what the session needs ------------------------------------------
+
+    def require(self):
+        """Skips the test, with the reason, unless this machine has all it needs."""
+        if self.display_kind == "xvfb":
+            require_tools(("Xvfb", "xvfb"))
+        elif self.display_kind == "weston":
+            require_tools(("weston", "weston"), ("Xwayland", "xwayland"))
+        if self.display_kind:
+            require_modules(("Xlib.ext.xtest", "python3-xlib"))
+        if self.wm:
+            require_tools((self.wm, self.wm))
+        if self.buses:
+            require_tools(("dbus-daemon", "dbus"), (LAUNCHER, "at-spi2-core"))
+            require_modules(("pyatspi", "python3-pyatspi"))
+        if self.wants_screen_reader:
+            screen_reader_part.require()
+        if self.wine:
+            require_tools(("wine", "wine"), ("wineserver", "wine"))
+
+    # -- start and end ---------------------------------------------------
+
+    def __enter__(self):
+        self.require()
+        self.saved_environment = dict(os.environ)
+        self.saved_handlers = {signum: signal.getsignal(signum) for signum in SIGNALS + (signal.SIGALRM,)}
+        for signum in self.saved_handlers:
+            signal.signal(signum, self._stop)
+        signal.alarm(self.limit)
+        self.processes = Processes()
+        self.scratch = tempfile.mkdtemp(prefix="desktop-session-")
+        try:
+            self._start()
+        except BaseException:
+            self._end()
+            raise
+        return self
+
+    def __exit__(self, *_exception):
+        self._end()
+        return False
+
+    def _stop(self, signum, _frame):
+        if signum == signal.SIGALRM:
+            raise Stop("the run did not finish within its limit of %d s" % self.limit)
+        raise Stop("stopped by signal %d" % signum)
+
+    def _start(self):
+        for variable in OUTSIDE:
+            os.environ.pop(variable, None)
+        runtime = os.path.join(self.scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.environ.update({TOKEN_VARIABLE: self.processes.token, "XDG_RUNTIME_DIR": runtime,
+                           "GSETTINGS_BACKEND": "memory"})   # read settings, write none
+        if self.wants_screen_reader:
+            self.screen_reader = screen_reader_part.ScreenReader(self.processes, self.scratch)
+            self.screen_reader.prepare_home()
+            self.screen_reader.start_locale()
+        if self.display_kind == "xvfb":
+            os.environ.update(DISPLAY=start_xvfb(self.processes, self.env, self.path("xvfb.log")),
+                              XDG_SESSION_TYPE="x11")
+        elif self.display_kind == "weston":
+            socket, x_display = start_weston(self.processes, self.env, self.path("weston.log"))
+            os.environ.update(WAYLAND_DISPLAY=socket, DISPLAY=x_display, XDG_SESSION_TYPE="wayland")
+        if self.display_kind:
+            self._connect_x()
+        if self.wm:
+            start_window_manager(self.processes, self.env, self.wm, self.x)
+        if self.buses:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = start_buses(self.processes, self.env, self.scratch)
+        if self.screen_reader:
+            self.screen_reader.start_speech_dispatcher()
+            self.screen_reader.wait_for_locale()
+            self.screen_reader.start_orca()
+            self.screen_reader.wait_until_speaking()
+            self.speech = self.screen_reader.speech
+        if self.wine:
+            self.wine.start(self.env)
+
+    def _connect_x(self):
+        from Xlib import display
+        from .input import Input
+        from .screen import Screen
+        from .windows import Windows
+        self.x = display.Display(os.environ["DISPLAY"])
+        self.windows, self.input, self.screen = Windows(self.x), Input(self.x), Screen(self.x)
+
+    def _end(self):
+        signal.alarm(0)
+        for signum in SIGNALS:
+            signal.signal(signum, signal.SIG_IGN)   # let the ending finish
+        try:
+            keep = os.environ.get("DIVISION_TABLE_KEEP_LOGS")   # a folder, for a developer's eyes
+            if keep and self.screen_reader:
+                self.screen_reader.keep_logs(keep)
+            if self.wine:
+                try:
+                    self.wine.end()
+                except subprocess.TimeoutExpired:
+                    pass   # its processes carry the token: they end below
+            if self.x:
+                self.x.close()
+            self.processes.stop_all()
+            shutil.rmtree(self.scratch, ignore_errors=True)
+        finally:
+            os.environ.clear()
+            os.environ.update(self.saved_environment)
+            for signum, handler in self.saved_handlers.items():
+                signal.signal(signum, handler)
+
+    # -- for the test ----------------------------------------------------
+
+    @property
+    def env(self):
+        """The environment for a program in the session."""
+        return dict(os.environ)
+
+    def path(self, name):
+        """A file in the session's scratch folder, removed at the end."""
+        return os.path.join(self.scratch, name)
+
+    def start(self, command, env=None, **kwargs):
+        """Starts a process in the session; it ends with the session."""
+        return self.processes.start(command, self.env if env is None else env, **kwargs)
+
+    def start_program(self, command, env=None, log="program.log"):
+        """Starts the program under test, its output kept in the scratch file `log`."""
+        with open(self.path(log), "wb") as output:
+            process = self.start(command, env, stdin=subprocess.DEVNULL, stdout=output,
+                                 stderr=subprocess.STDOUT)
+        self.programs[process.pid] = log
+        return process
+
+    def output(self, program, lines=30):
+        """The last lines `program` (from start_program) has written."""
+        try:
+            with open(self.path(self.programs[program.pid]), "rb") as log:
+                text = log.read().decode(errors="replace").strip()
+        except OSError:
+            return "  (none)"
+        return "\n".join(text.splitlines()[-lines:]) or "  (none)"

@@ -1,0 +1,61 @@
+"""A private Wine prefix: a copy of the build's template prefix (see
+../windows/wine_prefix.sh, which the QTest runs under Wine share), and the
+environment to run Windows programs in it."""
+import contextlib
+import os
+import shutil
+import subprocess
+
+from .outcome import Failure, SKIPPED, skip
+
+PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                             "windows", "wine_prefix.sh")
+
+
+class Wine:
+    def __init__(self, prefix, fresh=False):
+        self.prefix = os.path.abspath(prefix)
+        self.fresh = fresh         # a brand-new prefix, removed again at the end
+        self.env = None
+
+    def start(self, env):
+        """Makes the prefix ready (skips where Wine cannot run 64-bit programs)
+        and returns the environment for Wine."""
+        if self.fresh:
+            self.remove()
+        env = dict(env, WINEPREFIX=self.prefix)
+        env.pop("QT_QPA_PLATFORM", None)   # the program's own Windows backend
+        ready = subprocess.run(["bash", PREFIX_SCRIPT], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if ready.returncode == SKIPPED:
+            skip(ready.stdout.strip().removeprefix("SKIP: "))
+        if ready.returncode != 0:
+            raise Failure("could not make the Wine prefix %s: %s" % (self.prefix, ready.stdout))
+        env["WINEDEBUG"] = "-all"
+        # No Mono or Gecko download prompts, no menu entries on the Linux desktop.
+        env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
+        self.env = env
+        return env
+
+    def run(self, *arguments, timeout=120):
+        """Runs `wine ARGUMENTS…` to its end; returns its exit status."""
+        return subprocess.run(["wine", *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                              timeout=timeout, check=False).returncode
+
+    def wait(self, timeout=60):
+        """Until every process of the prefix has ended (and the registry is written)."""
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout, check=False)
+
+    def end(self):
+        """Ends every process of the prefix and waits for it."""
+        if self.env is None:
+            return
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=30, check=False)
+        self.wait(timeout=30)
+        if self.fresh:
+            self.remove()
+
+    def remove(self):
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(self.prefix + ".lock")   # wine_prefix.sh's lock file
