@@ -22,7 +22,7 @@ def test(program, window_manager=None):
         form1 = windows.wait("Form1", check=lambda: ended_early(child), what="the main sheet")
         # Give the window manager a moment to frame the window and the program to fit to it.
         frame = wait_for(lambda: windows.outer_frame(form1) == EXPECTED_FRAME and EXPECTED_FRAME,
-                         "the outer frame %s, last seen %s" % (EXPECTED_FRAME, windows.outer_frame(form1)),
+                         lambda: "the outer frame %s, last seen %s" % (EXPECTED_FRAME, windows.outer_frame(form1)),
                          timeout=10)
         print("Form1 outer frame:", frame)
         # The desktop entry finds the windows by their class, and the task bar shows the icon.

@@ -88,7 +88,7 @@ def test(program):
                           "program output:\n%s" % (failure, display_name, session.output(child)))
         print("Form1 is an X window on the Xwayland display %s: the xcb backend was chosen" % display_name)
         corner = wait_for(lambda: visible_frame_corner(windows, window) == DESIGNED_CORNER and DESIGNED_CORNER,
-                          "Form1's frame at %s, last seen at %s"
+                          lambda: "Form1's frame at %s, last seen at %s"
                           % (DESIGNED_CORNER, visible_frame_corner(windows, window)), timeout=10)
         print("Form1 placed at %d, %d" % corner)
 
@@ -99,7 +99,7 @@ def test(program):
         frame = accessible(MAIN_SHEET, {pyatspi.ROLE_FRAME})
         client_corner = windows.geometry(window)[:2]
         session.input.click(*on_screen(check, frame, client_corner), pause=0)
-        wait_for(lambda: text_of(score) == "3", "score 3 after a click on Проверить, last seen %r"
+        wait_for(lambda: text_of(score) == "3", lambda: "score 3 after a click on Проверить, last seen %r"
                  % text_of(score), timeout=10)
         print("a click on Проверить with every answer empty gave the score 3")
 
