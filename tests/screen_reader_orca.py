@@ -184,6 +184,10 @@ class Drill:
         self.keys = keys
         self.transcript = transcript   # (what was done, where focus went, orca, synth, braille lines)
 
+    def hit(self, key, shift=False):
+        """One key, as a hand presses it (a moment down), and nothing more."""
+        self.keys.key(key, modifier="Shift_L" if shift else None, pause=0, hold=0.03)
+
     def record(self, action, mark, focus=None):
         orca, synth = self.speech.since(mark)
         self.transcript.append((action, self.sheet.label(focus) if focus is not None else "", orca, synth,
@@ -206,7 +210,7 @@ class Drill:
         place, so that each key's speech stays with that key."""
         before = self.sheet.focused()
         mark = self.speech.mark()
-        self.keys.key("Tab", modifier="Shift_L" if backwards else None, pause=0)
+        self.hit("Tab", shift=backwards)
         now = self.wait_focus_change(before)
         if now is None:
             raise Failure("%s did not move the keyboard focus away from the %s"
@@ -239,7 +243,7 @@ class Drill:
         """One key that leaves the sheet's fields alone (the menu's keys); waits
         until Orca has spoken of it and gone quiet, and returns what it said."""
         mark = self.speech.mark()
-        self.keys.key(key, pause=0)
+        self.hit(key)
         self.settle(what, mark, quiet=quiet, first=2.0)
         return self.record(what, mark)
 
@@ -259,13 +263,13 @@ class Drill:
     def type_text(self, text):
         mark = self.speech.mark()
         for character in text:
-            self.keys.key(character, pause=0)
+            self.hit(character)
         self.settle("typing %r" % text, mark, quiet=0.4)
         self.record("type %r" % text, mark)
 
     def press_space(self, what):
         mark = self.speech.mark()
-        self.keys.key("space", pause=0)
+        self.hit("space")
         # Space clicks on release; the verdict follows the key's echo.
         self.settle("Space on the " + self.sheet.label(self.sheet.check), mark, quiet=1.2, first=3.0)
         return self.record("Space (%s)" % what, mark, self.sheet.focused())
@@ -417,7 +421,7 @@ def journey(program, drill, checks):
 
     progress("to the divisor-5 sheet")
     mark = drill.speech.mark()
-    drill.keys.key("Return", pause=0)
+    drill.hit("Return")
     fifth = wait_for_sheet(program, pyatspi, "Form4", other_than=main, limit=10.0)
     drill.sheet = fifth
     focus = drill.wait_focus(fifth.dividends[0])
@@ -438,7 +442,7 @@ def journey(program, drill, checks):
     progress("back to the main sheet")
     drill.tab_to(fifth.back)
     mark = drill.speech.mark()
-    drill.keys.key("space", pause=0)
+    drill.hit("space")
     drill.sheet = main
     deadline = time.monotonic() + 10
     while not is_active(pyatspi, main.frame):
@@ -457,7 +461,7 @@ def journey(program, drill, checks):
     orca, _synth = drill.press("Left", "Left")
     checks.append((says(orca, "Выход"), "Left from the first entry reads \"Выход\"", orca))
     mark = drill.speech.mark()
-    drill.keys.key("Return", pause=0)
+    drill.hit("Return")
     try:
         status = program.process.wait(timeout=10)
     except subprocess.TimeoutExpired:

@@ -74,9 +74,9 @@ def test(program):
              "without it there is no choice for the program to make")
     with Session(display="weston", buses=True, limit=OVERALL) as session:
         import pyatspi
-        windows, display_name = session.windows, session.env["DISPLAY"]
         child = session.start_program([program], env=dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                                           QT_ACCESSIBILITY="1"))
+        windows, display_name = session.windows, session.env["DISPLAY"]
 
         def ended_early():
             if child.poll() is not None:

@@ -21,16 +21,18 @@ class Input:
             raise Failure("no key code for %r" % name)
         return code
 
-    def key(self, name, modifier=None, pause=0.15):
-        """Presses and releases the key `name` (an X keysym name: "Tab", "a",
-        "space"), with `modifier` ("Shift_L", "Control_L") held, then waits `pause` s."""
+    def key(self, name, modifier=None, pause=0.15, hold=0.0):
+        """Presses the key `name` (an X keysym name: "Tab", "a", "space"), with
+        `modifier` ("Shift_L", "Control_L") held, releases it `hold` s later,
+        then waits `pause` s."""
         held = self.code(modifier) if modifier else None
         code = self.code(name)
         if held:
             xtest.fake_input(self.display, X.KeyPress, held)
         xtest.fake_input(self.display, X.KeyPress, code)
-        self.display.sync()
-        time.sleep(0.03)
+        if hold:
+            self.display.sync()
+            time.sleep(hold)
         xtest.fake_input(self.display, X.KeyRelease, code)
         if held:
             xtest.fake_input(self.display, X.KeyRelease, held)

@@ -82,8 +82,11 @@ class Processes:
                     os.kill(pid, signum)
                 except ProcessLookupError:
                     pass
-            if stragglers and signum == signal.SIGTERM:
-                time.sleep(0.5)
+            deadline = time.monotonic() + 0.5
+            while stragglers and signum == signal.SIGTERM and time.monotonic() < deadline:
+                reap_orphans(patience=0)
+                time.sleep(0.02)
+                stragglers = self.marked()
         reap_orphans()
         for process in self.children:
             for stream in (process.stdin, process.stdout, process.stderr):

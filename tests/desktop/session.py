@@ -22,8 +22,8 @@ class Session:
     """Starts what the test asks for, in this order, all private to it:
 
     - display: "xvfb" (an X server), "weston" (headless Weston with Xwayland,
-      a Wayland session) or None; with an X display the session connects to
-      it: session.windows, session.input and session.screen;
+      a Wayland session) or None; session.windows, session.input and
+      session.screen look at and drive its X display;
     - wm: a window manager on the X server ("openbox"), or None for a bare one;
     - buses: a D-Bus session bus and the accessibility bus on it;
     - screen_reader: Orca with a recording speech-dispatcher (needs buses);
@@ -42,7 +42,7 @@ class Session:
         self.wants_screen_reader = screen_reader
         self.wine = wine
         self.limit = limit
-        self.x = self.windows = self.input = self.screen = None
+        self._x = None
         self.screen_reader = self.speech = None
         self.programs = {}
 
@@ -110,8 +110,6 @@ class Session:
         elif self.display_kind == "weston":
             socket, x_display = start_weston(self.processes, self.env, self.path("weston.log"))
             os.environ.update(WAYLAND_DISPLAY=socket, DISPLAY=x_display, XDG_SESSION_TYPE="wayland")
-        if self.display_kind:
-            self._connect_x()
         if self.wm:
             start_window_manager(self.processes, self.env, self.wm, self.x)
         if self.buses:
@@ -125,13 +123,29 @@ class Session:
         if self.wine:
             self.wine.start(self.env)
 
-    def _connect_x(self):
-        from Xlib import display
-        from .input import Input
-        from .screen import Screen
-        from .windows import Windows
-        self.x = display.Display(os.environ["DISPLAY"])
-        self.windows, self.input, self.screen = Windows(self.x), Input(self.x), Screen(self.x)
+    @property
+    def x(self):
+        """The session's connection to its X server."""
+        return self._connection()
+
+    def __getattr__(self, name):
+        # windows, input and screen come with the X connection.
+        if name in ("windows", "input", "screen") and self.display_kind:
+            self._connection()
+            return self.__dict__[name]
+        raise AttributeError(name)
+
+    def _connection(self):
+        """Made on first use: under Weston the first connection starts
+        Xwayland, which may as well happen while the program under test starts."""
+        if self._x is None:
+            from Xlib import display
+            from .input import Input
+            from .screen import Screen
+            from .windows import Windows
+            self._x = display.Display(os.environ["DISPLAY"])
+            self.windows, self.input, self.screen = Windows(self._x), Input(self._x), Screen(self._x)
+        return self._x
 
     def _end(self):
         signal.alarm(0)
@@ -146,8 +160,8 @@ class Session:
                     self.wine.end()
                 except subprocess.TimeoutExpired:
                     pass   # its processes carry the token: they end below
-            if self.x:
-                self.x.close()
+            if self._x:
+                self._x.close()
             self.processes.stop_all()
             shutil.rmtree(self.scratch, ignore_errors=True)
         finally:
