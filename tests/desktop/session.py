@@ -8,7 +8,7 @@ import tempfile
 from . import screen_reader as screen_reader_part
 from .buses import LAUNCHER, start_buses
 from .display import start_window_manager, start_xvfb
-from .outcome import Stop, require_modules, require_tools
+from .outcome import Failure, Stop, require_modules, require_tools
 from .processes import TOKEN_VARIABLE, Processes
 from .weston import start_weston
 
@@ -192,6 +192,19 @@ class Session:
                                  stderr=subprocess.STDOUT)
         self.programs[process.pid] = log
         return process
+
+    def start_and_close(self, command, env=None, window="Form1", timeout=60):
+        """Starts a program, waits for its window and closes it as a window
+        manager's close box does; returns the window's geometry. Raises
+        Failure unless the program then ends with status 0."""
+        child = self.start(command, env)
+        shown = self.windows.wait(window, timeout=timeout, what="the program's " + window)
+        geometry = self.windows.geometry(shown)
+        self.windows.close(shown)
+        status = child.wait(timeout=20)
+        if status != 0:
+            raise Failure("%s ended with status %d after its %s was closed" % (command[-1], status, window))
+        return geometry
 
     def output(self, program, lines=30):
         """The last lines `program` (from start_program) has written."""

@@ -3,6 +3,7 @@
 environment to run Windows programs in it."""
 import contextlib
 import os
+import re
 import shutil
 import subprocess
 
@@ -59,3 +60,44 @@ class Wine:
         shutil.rmtree(self.prefix, ignore_errors=True)
         with contextlib.suppress(FileNotFoundError):
             os.remove(self.prefix + ".lock")   # wine_prefix.sh's lock file
+
+    def files(self):
+        """The prefix's files, as paths relative to drive_c, but Wine's own
+        system folder (where Windows Installer also keeps its copies of
+        packages) and the temporary folders (where an uninstaller runs from a
+        copy of itself, as on Windows)."""
+        drive = os.path.join(self.prefix, "drive_c")
+        found = set()
+        for folder, subfolders, files in os.walk(drive):
+            relative = os.path.relpath(folder, drive)
+            if relative == "windows" or os.path.basename(relative) == "Temp":
+                subfolders[:] = []
+                continue
+            found.update(os.path.normpath(os.path.join(relative, name)) for name in files)
+        return found
+
+    def registry(self, hive):
+        """{key: {name: value}} of "system.reg" (HKLM) or "user.reg" (HKCU),
+        once Wine has written them: names and values as text, numbers too."""
+        self.wait()
+        keys = {}
+        current = None
+        with open(os.path.join(self.prefix, hive), encoding="utf-8", errors="replace") as reg:
+            for line in reg:
+                line = line.rstrip("\n")
+                if line.startswith("["):
+                    current = keys.setdefault(reg_text(line[1:line.index("]")]), {})
+                elif current is not None and line.startswith('"') and '"=' in line:
+                    name, _, value = line.partition('"=')
+                    if value.startswith("str("):      # str(2): an expandable string
+                        value = value.partition(":")[2]
+                    elif value.startswith("dword:"):
+                        value = str(int(value[6:], 16))
+                    current[reg_text(name[1:])] = reg_text(value.strip('"'))
+        return keys
+
+
+def reg_text(text):
+    """Text as Wine writes it in its .reg files (\\x422 for "Т", \\\\ for \\)."""
+    return re.sub(r"\\x([0-9a-fA-F]{1,4})|\\(.)",
+                  lambda m: chr(int(m.group(1), 16)) if m.group(1) else m.group(2), text)

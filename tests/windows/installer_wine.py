@@ -21,41 +21,8 @@ from desktop import Failure, Session, run_test  # noqa: E402
 from desktop.wine import Wine  # noqa: E402
 
 PRODUCT = "Таблица деления"
-UNINSTALL_KEY = r"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\org.tablicadelenia.division_table"
-# In user.reg, Wine writes "Таб" as \x422\x430\x431.
-OUR_NAMES = re.compile(r"division|tablicadelenia|\\x422\\x430\\x431", re.IGNORECASE)
-
-
-def files_of(prefix):
-    """The prefix's files, as paths relative to drive_c, but Wine's own system
-    folder and the temporary folders (where the uninstaller runs from a copy of
-    itself, as on Windows)."""
-    drive = os.path.join(prefix, "drive_c")
-    found = set()
-    for folder, subfolders, files in os.walk(drive):
-        relative = os.path.relpath(folder, drive)
-        if relative == "windows" or os.path.basename(relative) == "Temp":
-            subfolders[:] = []
-            continue
-        found.update(os.path.normpath(os.path.join(relative, name)) for name in files)
-    return found
-
-
-def registry_keys(wine):
-    """The user's registry keys, as Wine writes them to user.reg."""
-    wine.wait()
-    with open(os.path.join(wine.prefix, "user.reg"), encoding="utf-8", errors="replace") as registry:
-        return {line.split("]")[0][1:] for line in registry if line.startswith("[")}
-
-
-def registry_value(prefix, key, name):
-    with open(os.path.join(prefix, "user.reg"), encoding="utf-8", errors="replace") as registry:
-        text = registry.read()
-    block = text.split("[" + key + "]", 1)
-    if len(block) < 2:
-        return None
-    match = re.search(r'^"%s"="(.*)"$' % re.escape(name), block[1].split("\n\n", 1)[0], re.MULTILINE)
-    return match.group(1) if match else None
+UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\org.tablicadelenia.division_table"
+OUR_NAMES = re.compile(r"division|tablicadelenia|Таблица", re.IGNORECASE)
 
 
 def test(setup, scratch):
@@ -63,8 +30,8 @@ def test(setup, scratch):
                  limit=200) as session:
         wine = session.wine
         prefix = wine.prefix
-        files_before = files_of(prefix)
-        keys_before = registry_keys(wine)
+        files_before = wine.files()
+        keys_before = set(wine.registry("user.reg"))
 
         status = wine.run(setup, "/S")
         wine.wait()
@@ -78,23 +45,18 @@ def test(setup, scratch):
         for path, what in ((program, "the program"), (shortcut, "the Start-menu shortcut")):
             if not os.path.isfile(path):
                 raise Failure("%s is not at %s" % (what, path))
-        installed = sorted(files_of(prefix) - files_before)
+        installed = sorted(wine.files() - files_before)
         print("installed:", *installed, sep="\n  ")
-        keys = registry_keys(wine)
+        keys = set(wine.registry("user.reg"))
         if UNINSTALL_KEY not in keys:
             raise Failure("no entry in the list of installed programs (HKCU\\%s)" % UNINSTALL_KEY)
-        uninstall = registry_value(prefix, UNINSTALL_KEY, "QuietUninstallString") or ""
-        if not uninstall.endswith('\\uninstall.exe\\" /S'):
+        uninstall = wine.registry("user.reg")[UNINSTALL_KEY].get("QuietUninstallString", "")
+        if not uninstall.endswith('\\uninstall.exe" /S'):
             raise Failure("the quiet uninstall command is %r" % uninstall)
         print("listed among installed programs; quiet uninstall:", uninstall)
 
-        child = session.start(["wine", program], env=wine.env)
-        form1 = session.windows.wait("Form1", timeout=60, what="the installed program's Form1")
-        print("the installed program started: Form1 at %d, %d, %d × %d" % session.windows.geometry(form1))
-        session.windows.close(form1)
-        status = child.wait(timeout=20)
-        if status != 0:
-            raise Failure("the installed program ended with status %d" % status)
+        print("the installed program started: Form1 at %d, %d, %d × %d, and ended with status 0 when closed"
+              % session.start_and_close(["wine", program], env=wine.env))
 
         # What the list of installed programs runs for a quiet uninstall.
         uninstaller = os.path.join(os.path.dirname(program), "uninstall.exe")
@@ -102,8 +64,8 @@ def test(setup, scratch):
         wine.wait()
         if status != 0:
             raise Failure("the silent uninstall ended with status %d" % status)
-        left_files = sorted(files_of(prefix) - files_before)
-        new_keys = registry_keys(wine) - keys_before
+        left_files = sorted(wine.files() - files_before)
+        new_keys = set(wine.registry("user.reg")) - keys_before
         left_keys = sorted(key for key in new_keys if OUR_NAMES.search(key))
         if left_files or left_keys:
             raise Failure("left behind after uninstalling: %s" % (left_files + left_keys))
