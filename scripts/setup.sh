@@ -33,8 +33,9 @@ WINDOWS_PACKAGES=(
     dpkg-dev xz-utils debian-archive-keyring python3 nasm
     # the release's own Qt tools (moc, rcc) serve the cross-build: no host Qt to build
     qt6-base-dev qt6-base-dev-tools
-    # the installer
-    nsis
+    # the installers: the per-user one (NSIS), and the per-machine .msi (wixl),
+    # finished and read back with libmsi (its Python bindings, msiinfo)
+    nsis wixl msitools gir1.2-libmsi-1.0
     # the program, its installer and its tests under Wine, on a private X server,
     # with the faces Wine offers in place of the sheets' Windows fonts
     wine wine64 xvfb xauth python3-xlib xclip icoutils

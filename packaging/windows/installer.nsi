@@ -2,6 +2,7 @@
 ; shortcut, and an uninstaller listed among the installed programs that takes
 ; away everything the installer put there. Built by makensis from CMake with
 ;   -DVERSION=1.0.0 -DEXE=path\division-table.exe -DICON=path.ico -DOUTFILE=setup.exe
+;   -DPRODUCT_INFO=path\product.nsh (the product's name and publisher)
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel user
@@ -10,7 +11,7 @@ SetCompressor /SOLID lzma
 ; File times in the installer would be the build machine's: leave them out.
 SetDateSave off
 
-!define PRODUCT "Таблица деления"
+!include "${PRODUCT_INFO}"
 !define APP_ID "org.tablicadelenia.division_table"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP_ID}"
 
@@ -25,8 +26,8 @@ VIAddVersionKey /LANG=1049 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1049 "FileDescription" "Установка программы «${PRODUCT}»"
 VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1049 "CompanyName" "Division table maintainers"
-VIAddVersionKey /LANG=1049 "LegalCopyright" "Division table maintainers"
+VIAddVersionKey /LANG=1049 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -48,7 +49,7 @@ Section
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\division-table.exe,0"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Division table maintainers"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'

@@ -1,10 +1,23 @@
 # The Windows packages, made by the default build next to the program:
 #   division-table-<version>-windows-x64.zip    the portable program and a read-me
 #   division-table-<version>-setup.exe          the per-user installer (NSIS)
-# Both carry the stripped .exe and are byte-for-byte the same on every build of
+#   division-table-<version>-x64.msi            the per-machine package, for schools
+# All carry the stripped .exe and are byte-for-byte the same on every build of
 # one commit: their times are SOURCE_DATE_EPOCH, the commit's time when unset.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(MAKENSIS makensis REQUIRED)
+find_program(WIXL wixl REQUIRED)
+# Debian's own, which has the libmsi bindings (gir1.2-libmsi-1.0).
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+# What the installers say of the program, in one place.
+set(WINDOWS_PRODUCT "Таблица деления")
+set(WINDOWS_PUBLISHER "Division table maintainers")
+set(windows_icon ${PROJECT_SOURCE_DIR}/app/icon/division-table.ico)
+set(windows_product_nsh ${CMAKE_BINARY_DIR}/product.nsh)
+set(windows_wxs ${CMAKE_BINARY_DIR}/division-table.wxs)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/product.nsh.in ${windows_product_nsh} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/division-table.wxs.in ${windows_wxs} @ONLY)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(package_epoch $ENV{SOURCE_DATE_EPOCH})
@@ -20,6 +33,7 @@ set(package_dir ${CMAKE_BINARY_DIR}/package)
 set(stripped_exe ${package_dir}/division-table.exe)
 set(windows_zip ${CMAKE_BINARY_DIR}/division-table-${PROJECT_VERSION}-windows-x64.zip)
 set(windows_installer ${CMAKE_BINARY_DIR}/division-table-${PROJECT_VERSION}-setup.exe)
+set(windows_msi ${CMAKE_BINARY_DIR}/division-table-${PROJECT_VERSION}-x64.msi)
 set(windows_readme ${CMAKE_CURRENT_LIST_DIR}/README.txt)
 set(windows_nsi ${CMAKE_CURRENT_LIST_DIR}/installer.nsi)
 
@@ -40,11 +54,23 @@ add_custom_command(OUTPUT ${windows_zip}
 # The installer states the program's size in the list of installed programs.
 add_custom_command(OUTPUT ${windows_installer}
     COMMAND ${CMAKE_COMMAND} -DMAKENSIS=${MAKENSIS} -DNSI=${windows_nsi} -DEXE=${stripped_exe}
-            -DICON=${PROJECT_SOURCE_DIR}/app/icon/division-table.ico -DOUTFILE=${windows_installer}
+            -DICON=${windows_icon} -DOUTFILE=${windows_installer} -DPRODUCT_INFO=${windows_product_nsh}
             -DVERSION=${PROJECT_VERSION} -DEPOCH=${package_epoch}
             -P ${CMAKE_CURRENT_LIST_DIR}/run_makensis.cmake
-    DEPENDS ${stripped_exe} ${windows_nsi} ${CMAKE_CURRENT_LIST_DIR}/run_makensis.cmake
-            ${PROJECT_SOURCE_DIR}/app/icon/division-table.ico
+    DEPENDS ${stripped_exe} ${windows_nsi} ${windows_product_nsh} ${CMAKE_CURRENT_LIST_DIR}/run_makensis.cmake
+            ${windows_icon}
     COMMENT "Building the Windows installer")
 
-add_custom_target(windows_packages ALL DEPENDS ${windows_zip} ${windows_installer})
+# The Windows Installer package: what goes in, and how, is in run_wixl.cmake.
+set(windows_msi_command ${CMAKE_COMMAND} -DWIXL=${WIXL} -DPYTHON=${DEBIAN_PYTHON}
+    -DFINISH=${CMAKE_CURRENT_LIST_DIR}/finish_msi.py -DWXS=${windows_wxs} -DICON=${windows_icon}
+    -DEPOCH=${package_epoch})
+set(run_wixl -P ${CMAKE_CURRENT_LIST_DIR}/run_wixl.cmake)
+add_custom_command(OUTPUT ${windows_msi}
+    COMMAND ${windows_msi_command} -DEXE=${stripped_exe} -DVERSION=${PROJECT_VERSION} -DOUTFILE=${windows_msi}
+            ${run_wixl}
+    DEPENDS ${stripped_exe} ${windows_wxs} ${windows_icon} ${CMAKE_CURRENT_LIST_DIR}/run_wixl.cmake
+            ${CMAKE_CURRENT_LIST_DIR}/finish_msi.py
+    COMMENT "Building the Windows Installer package")
+
+add_custom_target(windows_packages ALL DEPENDS ${windows_zip} ${windows_installer} ${windows_msi})

@@ -6,7 +6,7 @@ execute_process(
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} LC_ALL=C.UTF-8
             "${MAKENSIS}" -V2 -WX -INPUTCHARSET UTF8
             "-DVERSION=${VERSION}" "-DEXE=${EXE}" "-DICON=${ICON}" "-DOUTFILE=${OUTFILE}"
-            "-DSIZE_KB=${size_kb}" "${NSI}"
+            "-DSIZE_KB=${size_kb}" "-DPRODUCT_INFO=${PRODUCT_INFO}" "${NSI}"
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "makensis failed (${status})")
