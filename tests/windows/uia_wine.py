@@ -49,6 +49,7 @@ CONSOLATION = "Эх...Нужно подучить, не расстраивайс
 SUCCESS = "Поздравляю! Отличный результат!"
 VERDICTS = ["3 балла. " + CONSOLATION, "11 баллов. " + SUCCESS]
 BARE_SIGNS = {"", ":", "="}
+AWAIT_FOCUS_MS = 5000              # for a focus change that is late (a sheet opening on a busy machine)
 
 
 def wine_major():
@@ -114,30 +115,37 @@ def check_tree(findings):
     print("tree: the window %r and %d elements, each named in words" % (MAIN_SHEET, len(elements)))
 
 
-def journey():
-    """The keys of the walk: Tab to "Проверить", a check, every answer typed on
-    the way back, Tab again and a second check, then the menu by Alt and F10,
-    and the divisor-5 sheet opened from it (which must raise no verdict)."""
-    steps = ["listen", "key", "tab", len(TAB_WALK), "key", "space"]
+def walk():
+    """The keys of the walk, each with the name the focus should move to
+    (None: it stays): Tab to "Проверить", a check, every answer typed on the
+    way back, Tab again and a second check, then the menu by Alt and F10, and
+    the divisor-5 sheet opened from it (which must raise no verdict)."""
+    keys = [("tab", name) for name in TAB_WALK] + [("space", None)]
     for row in reversed(ANSWER_ORDER):
-        steps += ["key", "shift+tab", "type", ROWS[row - 1][1]]
-    steps += ["key", "tab", len(ANSWER_ORDER), "key", "space"]
-    steps += ["key", "alt", "key", "right", "key", "escape", "key", "f10", "key", "escape"]
-    steps += ["key", "alt", "key", "right", 3, "key", "return"]   # the divisor-5 sheet opens
+        keys.append(("shift+tab", PROBLEMS[row - 1]))
+        keys += [(digit, None) for digit in str(ROWS[row - 1][1])]
+    keys += [("tab", PROBLEMS[row - 1]) for row in ANSWER_ORDER[1:]] + [("tab", "Проверить"), ("space", None)]
+    keys += [("alt", MAIN_SHEET), ("right", "Деление на 3"), ("escape", "Проверить"),
+             ("f10", MAIN_SHEET), ("escape", "Проверить")]
+    keys += [("alt", MAIN_SHEET), ("right", "Деление на 3"), ("right", "Деление на 4"),
+             ("right", "Деление на 5"), ("return", DIVIDENDS[0])]   # the divisor-5 sheet opens
+    return keys
+
+
+def journey():
+    """The client's steps for walk(): after a key that moves the focus, it
+    waits a while for a focus change that has not come yet."""
+    steps = ["listen"]
+    for key, target in walk():
+        steps += ["type", key] if key.isdigit() else ["key", key]
+        if target is not None:
+            steps += ["await-focus", AWAIT_FOCUS_MS]
     return steps
 
 
 def expected_focus():
-    """For each key of journey() in turn, the name the focus should move to
-    (None: the focus stays where it is)."""
-    expected = TAB_WALK + [None]
-    backwards = [PROBLEMS[row - 1] for row in reversed(ANSWER_ORDER)]
-    for name in backwards:
-        expected += [name] + [None] * len(str(ROWS[PROBLEMS.index(name)][1]))
-    expected += [PROBLEMS[row - 1] for row in ANSWER_ORDER[1:]] + ["Проверить", None]
-    expected += [MAIN_SHEET, "Деление на 3", "Проверить", MAIN_SHEET, "Проверить"]
-    expected += [MAIN_SHEET, "Деление на 3", "Деление на 4", "Деление на 5", DIVIDENDS[0]]
-    return expected
+    """For each key of walk() in turn, the name the focus should move to."""
+    return [target for _key, target in walk()]
 
 
 def check_focus(findings):

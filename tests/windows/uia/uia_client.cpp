@@ -10,6 +10,9 @@
 //   key NAME [COUNT]  presses a key (tab, space, alt, f10, left, right, escape,
 //                     return), or one of them with Shift (shift+tab)
 //   type DIGITS       types the digits one by one
+//   await-focus MS    after a key that moves the focus: if it has reported no
+//                     focus change yet, waits up to MS milliseconds for one
+//                     (a window that opens may take its time on a busy machine)
 //   focused           the element that has the focus now
 // Writes one line a finding, fields separated by tabs, in UTF-8, to OUTPUT:
 //   window  NAME                        tree: the window itself
@@ -27,6 +30,7 @@
 #include "uia_com.h"
 #include "uia_core.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -40,6 +44,8 @@ namespace {
 uia::Api api;
 std::FILE *output = nullptr;
 std::mutex outputLock;
+std::atomic<int> focusChanges{0};   // reported so far
+int focusChangesBeforeKey = 0;      // reported before the last key
 
 std::string utf8(const wchar_t *text, int length = -1)
 {
@@ -56,6 +62,8 @@ std::string utf8(const wchar_t *text, int length = -1)
 void say(const std::vector<std::string> &fields)
 {
     const std::lock_guard<std::mutex> lock(outputLock);
+    if (fields[0] == "focus")
+        ++focusChanges;
     for (size_t i = 0; i < fields.size(); ++i)
         std::fprintf(output, "%s%s", i ? "\t" : "", fields[i].c_str());
     std::fputc('\n', output);
@@ -386,10 +394,23 @@ bool press(const std::string &name)
     if (shifted)
         inputs.push_back(keyInput(VK_SHIFT, false, true));
     say({"key", name});
+    focusChangesBeforeKey = focusChanges;
     const bool sent = SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
     Sleep(500); // the program's answer, and the events it raises
     sayFocusedElement();
     return sent;
+}
+
+// After a key that moves the focus, the change it should report, if it is late.
+void awaitFocus(long milliseconds)
+{
+    if (focusChanges > focusChangesBeforeKey)
+        return;
+    const ULONGLONG deadline = GetTickCount64() + ULONGLONG(milliseconds);
+    while (focusChanges == focusChangesBeforeKey && GetTickCount64() < deadline)
+        Sleep(50);
+    Sleep(500); // the rest of what the key raises
+    sayFocusedElement();
 }
 
 } // namespace
@@ -413,6 +434,8 @@ int wmain(int argc, wchar_t **argv)
                 done &= press(std::string(1, digit));
         } else if (step == "listen") {
             done &= listen();
+        } else if (step == "await-focus" && i + 1 < argc) {
+            awaitFocus(std::wcstol(argv[++i], nullptr, 10));
         } else if (step == "focused") {
             done &= focused();
         } else if (step == "key" && i + 1 < argc) {
