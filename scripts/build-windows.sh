@@ -2,11 +2,12 @@
 # Builds the program for Windows 10 and 11 (x86-64) on Debian 12 or 13, from
 # Debian's archive alone: installs what is missing (see setup.sh --windows),
 # cross-builds Qt and libjpeg-turbo once into ~/.cache/division-table/windows
-# (scripts/windows/toolchain.sh; about 45 minutes the first time), then the
+# (scripts/windows/toolchain.sh; 25 to 35 minutes on two cores the first time), then the
 # program, its tests and its packages into build/windows:
 #   division-table.exe                          the program, self-contained
 #   division-table-<version>-windows-x64.zip    portable: the program and a read-me
 #   division-table-<version>-setup.exe          per-user installer
+#   division-table-<version>-x64.msi            Windows Installer package, per machine
 # Run the tests under Wine afterwards with: ctest --preset windows
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

@@ -120,7 +120,7 @@ build_host_qt() {   # $1 = prefix, $2 = key
 }
 
 build_target_qt() {   # $1 = prefix, $2 = host path, $3 = host CMake packages, $4 = key
-    log "cross-building Qt $qt_version for Windows (about 30 to 45 minutes)"
+    log "cross-building Qt $qt_version for Windows (about 25 to 35 minutes on two cores)"
     build_in_scratch qt-target "$4" "$qt_dsc" "$1" {src}/configure -prefix "$1" -qt-host-path "$2" \
         "${QT_TARGET_OPTIONS[@]}" -- -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DQT_HOST_PATH_CMAKE_DIR="$3"
 }
