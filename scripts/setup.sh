@@ -47,12 +47,13 @@ if [[ "${1:-}" == --windows ]]; then
     PACKAGES=("${WINDOWS_PACKAGES[@]}")
 fi
 
-sudo=()
-((EUID == 0)) || sudo=(sudo)
+# apt_get waits for another package manager (unattended-upgrades, a software
+# centre) to finish, saying so, rather than stopping at its lock.
+source "$(dirname "${BASH_SOURCE[0]}")/apt_wait.sh"
 apt_updated=false
 apt_update() {
     $apt_updated && return
-    "${sudo[@]}" apt-get update -qq
+    apt_get update -qq
     apt_updated=true
 }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -90,7 +91,7 @@ for package in "${missing[@]}"; do
 done
 if ((${#wanted[@]})); then
     echo "Installing: ${wanted[*]}"
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${wanted[@]}"
+    apt_get install -y -qq --no-install-recommends "${wanted[@]}"
 fi
 
 $windows && exit 0
