@@ -26,6 +26,8 @@ PACKAGES=(
     desktop-file-utils appstream dpkg-dev at-spi2-core python3-pyatspi dbus
     # the screen reader a blind child uses, with speech, to hear the sheets as they do
     orca speech-dispatcher speech-dispatcher-audio-plugins espeak-ng python3-speechd locales
+    # the desktop-session library's own test ends a session with a Wine prefix in it
+    wine wine64
 )
 WINDOWS_PACKAGES=(
     # the cross compiler, and Qt's and libjpeg-turbo's sources unpacked as Debian has them
