@@ -151,13 +151,10 @@ class EventLog:
 
     def wait_for_calm(self):
         """Pumps events until none has come for CALM_WAIT seconds (or CALM_LIMIT passed)."""
-        limit = time.monotonic() + CALM_LIMIT
-        while time.monotonic() < limit:
+        def calm():
             pump_events()
-            last = self.events[-1][0] if self.events else 0
-            if time.monotonic() - last >= CALM_WAIT:
-                return
-            time.sleep(0.1)
+            return time.monotonic() - (self.events[-1][0] if self.events else 0) >= CALM_WAIT
+        poll(calm, CALM_LIMIT)
 
     @staticmethod
     def summary(events):
@@ -208,15 +205,16 @@ def inspect(session, child, log):
     app, frame = locate_main_sheet(session, child)
     print("found %r frame of application %r" % (FRAME_NAME, safe(lambda: app.name, "?")))
     # The tree may still be filling in; look again until all is there or time is up.
-    settle = time.monotonic() + SETTLE_WAIT
-    while True:
+    seen = {}
+
+    def complete():
         pump_events()
         safe(lambda: frame.clear_cache())
-        nodes = [describe(pyatspi, node) for node in walk(frame)]
-        missing = judge(pyatspi, nodes)
-        if not missing or time.monotonic() >= settle:
-            break
-        time.sleep(0.5)
+        seen["nodes"] = nodes = [describe(pyatspi, node) for node in walk(frame)]
+        seen["missing"] = judge(pyatspi, nodes)
+        return not seen["missing"]
+    poll(complete, SETTLE_WAIT, interval=0.5)
+    nodes, missing = seen["nodes"], seen["missing"]
 
     if missing:
         raise Failure("the %r frame (%d accessible objects) lacks:\n%s\nwhat the frame exposes (role, name):\n%s"

@@ -21,6 +21,8 @@ import subprocess
 import time
 import uuid
 
+from .waiting import poll
+
 TOKEN_VARIABLE = "DIVISION_TABLE_DESKTOP_SESSION"
 PR_SET_CHILD_SUBREAPER = 36
 # Should the test be killed outright (SIGKILL leaves it no time for an orderly
@@ -35,18 +37,20 @@ def _become_subreaper():
         pass
 
 
-def reap_orphans(patience=2.0):
-    """Waits up to `patience` seconds for the children the test has left."""
-    deadline = time.monotonic() + patience
+def reaped():
+    """Reaps every child of the test that has ended; true once none is left."""
     while True:
         try:
             pid, _status = os.waitpid(-1, os.WNOHANG)
         except ChildProcessError:
-            return
+            return True
         if pid == 0:
-            if time.monotonic() >= deadline:
-                return
-            time.sleep(0.05)
+            return False
+
+
+def reap_orphans(patience=2.0):
+    """Waits up to `patience` seconds for the children the test has left."""
+    poll(reaped, patience, interval=0.05)
 
 
 def marked(token):
@@ -115,14 +119,10 @@ class Processes:
                 _signal(process.pid, signal.SIGKILL, group=True)
                 process.wait()
         for signum in (signal.SIGTERM, signal.SIGKILL):
-            stragglers = self.marked()
-            for pid in stragglers:
+            for pid in self.marked():
                 _signal(pid, signum)
-            deadline = time.monotonic() + 0.5
-            while stragglers and signum == signal.SIGTERM and time.monotonic() < deadline:
-                reap_orphans(patience=0)
-                time.sleep(0.02)
-                stragglers = self.marked()
+            if signum == signal.SIGTERM:
+                poll(lambda: not self.marked(), 0.5, interval=0.02)   # a zombie shows no environment
         reap_orphans()
         for process in self.children:
             for stream in (process.stdin, process.stdout, process.stderr):

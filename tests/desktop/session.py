@@ -5,6 +5,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 
 from . import logs
 from . import screen_reader as screen_reader_part
@@ -119,7 +120,11 @@ class Session:
         signal.alarm(0)
         for signum in SIGNALS:
             signal.signal(signum, signal.SIG_IGN)   # let the ending finish
+        began = time.monotonic()
         self._stack.close()
+        took = time.monotonic() - began
+        if took > self.ending:   # CTest's TIMEOUT allows no more (limits.py)
+            self.ending_errors.append("the ending took %.0f s, beyond its budget of %d s" % (took, self.ending))
         if self.ending_errors:
             report = "the session did not end cleanly:\n" + "\n".join("  " + e for e in self.ending_errors)
             if error is None:
