@@ -28,6 +28,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Holds the lock file $1 for $2 seconds in the background, once it holds it.
 hold() {
+    rm -f "$scratch/held"
     /usr/bin/python3 -c '
 import fcntl, os, sys, time
 fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o640)
