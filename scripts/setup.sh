@@ -26,6 +26,8 @@ PACKAGES=(
     desktop-file-utils appstream dpkg-dev at-spi2-core python3-pyatspi dbus
     # the screen reader a blind child uses, with speech, to hear the sheets as they do
     orca speech-dispatcher speech-dispatcher-audio-plugins espeak-ng python3-speechd locales
+    # the desktop-session library's own test ends a session with a Wine prefix in it
+    wine wine64
 )
 WINDOWS_PACKAGES=(
     # the cross compiler, and Qt's and libjpeg-turbo's sources unpacked as Debian has them
@@ -47,12 +49,13 @@ if [[ "${1:-}" == --windows ]]; then
     PACKAGES=("${WINDOWS_PACKAGES[@]}")
 fi
 
-sudo=()
-((EUID == 0)) || sudo=(sudo)
+# apt_get waits for another package manager (unattended-upgrades, a software
+# centre) to finish, saying so, rather than stopping at its lock.
+source "$(dirname "${BASH_SOURCE[0]}")/apt_wait.sh"
 apt_updated=false
 apt_update() {
     $apt_updated && return
-    "${sudo[@]}" apt-get update -qq
+    apt_get update -qq
     apt_updated=true
 }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -90,7 +93,7 @@ for package in "${missing[@]}"; do
 done
 if ((${#wanted[@]})); then
     echo "Installing: ${wanted[*]}"
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${wanted[@]}"
+    apt_get install -y -qq --no-install-recommends "${wanted[@]}"
 fi
 
 $windows && exit 0

@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, Session, run_test  # noqa: E402
+from desktop import Failure, Session, poll, run_test  # noqa: E402
 from desktop.atspi import describe_desktop, find_frame, pump_events, safe, walk  # noqa: E402
 
 APP_WAIT = 20.0      # seconds to wait for the program's main frame to appear
@@ -32,7 +32,7 @@ SETTLE_WAIT = 5.0    # then seconds to let the tree fill before judging it
 CALM_WAIT = 1.5      # start-up is over once no event has come for this long ...
 CALM_LIMIT = 8.0     # ... or this long after the names were judged
 TICK_WATCH = 3.5     # seconds of titles ticking in which no event may come
-OVERALL = 60         # hard limit on the run, seconds (CTest TIMEOUT: 90)
+TIME_LIMIT = 60      # seconds for the whole run
 
 FRAME_NAME = "Деление на 2"     # the main sheet's window, whose caption is "Form1"
 MENU_NAMES = ["Деление на %d" % divisor for divisor in range(2, 10)] + ["Выход"]
@@ -151,13 +151,10 @@ class EventLog:
 
     def wait_for_calm(self):
         """Pumps events until none has come for CALM_WAIT seconds (or CALM_LIMIT passed)."""
-        limit = time.monotonic() + CALM_LIMIT
-        while time.monotonic() < limit:
+        def calm():
             pump_events()
-            last = self.events[-1][0] if self.events else 0
-            if time.monotonic() - last >= CALM_WAIT:
-                return
-            time.sleep(0.1)
+            return time.monotonic() - (self.events[-1][0] if self.events else 0) >= CALM_WAIT
+        poll(calm, CALM_LIMIT)
 
     @staticmethod
     def summary(events):
@@ -191,17 +188,13 @@ def judge_events(log):
 
 def locate_main_sheet(session, child):
     """(application, frame) of the main sheet once it is on the accessibility bus."""
-    deadline = time.monotonic() + APP_WAIT
-    while time.monotonic() < deadline:
-        if child.poll() is not None:
-            raise Failure("the program exited with status %d before its %r frame appeared on the "
-                          "accessibility bus; program output:\n%s"
-                          % (child.returncode, FRAME_NAME, session.output(child)))
+    def look():
+        session.ended_early(child, "before its %r frame appeared on the accessibility bus" % FRAME_NAME)
         pump_events()
-        located = find_frame(FRAME_NAME)
-        if located:
-            return located
-        time.sleep(0.25)
+        return find_frame(FRAME_NAME)
+    located = poll(look, APP_WAIT, interval=0.25)
+    if located:
+        return located
     raise Failure("no application with a frame named %r appeared on the accessibility bus within %g s\n"
                   "applications on the desktop:\n%s\nprogram output:\n%s"
                   % (FRAME_NAME, APP_WAIT, describe_desktop(), session.output(child)))
@@ -212,15 +205,16 @@ def inspect(session, child, log):
     app, frame = locate_main_sheet(session, child)
     print("found %r frame of application %r" % (FRAME_NAME, safe(lambda: app.name, "?")))
     # The tree may still be filling in; look again until all is there or time is up.
-    settle = time.monotonic() + SETTLE_WAIT
-    while True:
+    seen = {}
+
+    def complete():
         pump_events()
         safe(lambda: frame.clear_cache())
-        nodes = [describe(pyatspi, node) for node in walk(frame)]
-        missing = judge(pyatspi, nodes)
-        if not missing or time.monotonic() >= settle:
-            break
-        time.sleep(0.5)
+        seen["nodes"] = nodes = [describe(pyatspi, node) for node in walk(frame)]
+        seen["missing"] = judge(pyatspi, nodes)
+        return not seen["missing"]
+    poll(complete, SETTLE_WAIT, interval=0.5)
+    nodes, missing = seen["nodes"], seen["missing"]
 
     if missing:
         raise Failure("the %r frame (%d accessible objects) lacks:\n%s\nwhat the frame exposes (role, name):\n%s"
@@ -239,7 +233,7 @@ def inspect(session, child, log):
 def test(program):
     if not (os.path.isfile(program) and os.access(program, os.X_OK)):
         raise Failure("%s is not an executable file" % program)
-    with Session(display="xvfb", buses=True, limit=OVERALL) as session:
+    with Session(display="xvfb", buses=True, limit=TIME_LIMIT) as session:
         import pyatspi
         log = EventLog(pyatspi)     # listening before the program starts, as a screen reader would be
         child = session.start_program([program], env=dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",

@@ -11,15 +11,16 @@ if dpkg-query -W -f='${Status}' division-table 2>/dev/null | grep -q "install ok
     echo "division-table is installed already: left alone, install check skipped"
     exit 77
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/apt_wait.sh"
 scratch=$(mktemp -d)
 cleanup() {
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq division-table >/dev/null 2>&1 || true
+    apt_get purge -y -qq division-table >/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch" >/dev/null)
 package=$(ls "$scratch"/*.deb)
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package"
+apt_get install -y -qq "$package"
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/division-table || status=$?
 # timeout(1) ends a program that is still running after three seconds with 124.

@@ -62,11 +62,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, Session, Stop, run_test  # noqa: E402
+from desktop import Failure, Session, Stop, poll, run_test, wait_for  # noqa: E402
 from desktop.atspi import frames_of_process, pump_events, safe, text_of, walk  # noqa: E402
-from desktop.screen_reader import russian, tail  # noqa: E402
+from desktop.logs import tail  # noqa: E402
+from desktop.screen_reader import russian  # noqa: E402
 
-OVERALL = 150         # hard limit on the run, seconds (CTest TIMEOUT: 200)
+TIME_LIMIT = 150      # seconds for the whole run
 
 # Form1: the answers in row order, as the answer key has them.
 ANSWERS = ["6", "2", "5", "9", "7", "4", "8", "3"]
@@ -195,14 +196,11 @@ class Drill:
         return orca, synth
 
     def wait_focus_change(self, before, limit=3.0):
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
+        def moved():
             pump_events()
             now = self.sheet.focused()
-            if now is not None and (before is None or now.path != before.path):
-                return now
-            time.sleep(0.05)
-        return None
+            return now if now is not None and (before is None or now.path != before.path) else None
+        return poll(moved, limit, interval=0.05)
 
     def move(self, backwards=False):
         """One Tab (or Shift+Tab). Returns where the focus went and the speech
@@ -230,14 +228,11 @@ class Drill:
     def wait_focus(self, target, limit=5.0):
         """Until `target` (any control of the sheet, with None) has the focus;
         returns it, or None when `limit` ran out."""
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
+        def arrived():
             pump_events()
             now = self.sheet.focused()
-            if now is not None and (target is None or now.path == target.path):
-                return now
-            time.sleep(0.05)
-        return None
+            return now if now is not None and (target is None or now.path == target.path) else None
+        return poll(arrived, limit, interval=0.05)
 
     def press(self, key, what, quiet=0.6):
         """One key that leaves the sheet's fields alone (the menu's keys); waits
@@ -310,11 +305,10 @@ def is_active(pyatspi, frame):
 def wait_for_sheet(program, pyatspi, title, other_than=None, limit=20.0):
     """The program's active window, once it is there (and is not `other_than`),
     with its controls located."""
-    deadline = time.monotonic() + limit
-    while True:
-        if program.process.poll() is not None:
-            raise Failure("the program exited with status %d before its %s window appeared:\n%s"
-                          % (program.process.returncode, title, program.output()))
+    unlocated = []       # why the last active window did not do
+
+    def located():
+        program.session.ended_early(program.process, "before its %s window appeared" % title)
         pump_events()
         for frame in frames_of_process(program.process.pid):
             if is_active(pyatspi, frame) and (other_than is None or frame.path != other_than.frame.path):
@@ -322,13 +316,12 @@ def wait_for_sheet(program, pyatspi, title, other_than=None, limit=20.0):
                 try:                # the tree fills in as the sheet is built
                     sheet.locate()
                     return sheet
-                except Failure:
-                    if time.monotonic() > deadline:
-                        raise
-        if time.monotonic() > deadline:
-            raise Failure("no active %s window appeared on the accessibility bus within %g s:\n%s"
-                          % (title, limit, program.output()))
-        time.sleep(0.2)
+                except Failure as failure:
+                    unlocated[:] = [str(failure)]
+        return None
+    return wait_for(located, lambda: "%s within %g s: %s\n%s" % (
+        title, limit, unlocated[0] if unlocated else "no active window of it on the accessibility bus",
+        program.output()), timeout=limit, interval=0.2)
 
 
 def scenario(session, program_path, checks, transcript):
@@ -343,15 +336,10 @@ def scenario(session, program_path, checks, transcript):
     progress("Form1 is on the accessibility bus")
     drill = Drill(speech, sheet, session.input, transcript)
 
-    deadline = time.monotonic() + 10
-    focus = sheet.focused()
-    while focus is None or focus.path != sheet.dividends[0].path:
-        if time.monotonic() > deadline:
-            raise Failure("the row-1 dividend field did not have the keyboard focus 10 s after start "
-                          "(focus: %s)" % sheet.label(focus))
-        time.sleep(0.1)
-        pump_events()
-        focus = sheet.focused()
+    focus = drill.wait_focus(sheet.dividends[0], limit=10.0)
+    if focus is None:
+        raise Failure("the row-1 dividend field did not have the keyboard focus 10 s after start "
+                      "(focus: %s)" % sheet.label(sheet.focused()))
     # Orca works through whatever start-up sent it before it hears a key; this
     # wait (1.5 s of quiet) shows how far behind the program left it.
     began = time.monotonic()
@@ -444,12 +432,10 @@ def journey(program, drill, checks):
     mark = drill.speech.mark()
     drill.hit("space")
     drill.sheet = main
-    deadline = time.monotonic() + 10
-    while not is_active(pyatspi, main.frame):
-        if time.monotonic() > deadline:
-            raise Failure("\"Назад\" did not bring the main sheet to the front within 10 s")
-        time.sleep(0.1)
+    def main_in_front():
         pump_events()
+        return is_active(pyatspi, main.frame)
+    wait_for(main_in_front, "\"Назад\" to bring the main sheet to the front", timeout=10)
     focus = drill.wait_focus(None)
     drill.settle("Space on \"Назад\"", mark, quiet=1.0, first=3.0)
     orca, _synth = drill.record("Space (\"Назад\")", mark, focus)
@@ -524,7 +510,7 @@ def test(program, transcript_file):
     startup = []
     checks = []
     failure = orca_log_tail = None
-    with Session(display="xvfb", screen_reader=True, limit=OVERALL) as session:
+    with Session(display="xvfb", screen_reader=True, limit=TIME_LIMIT) as session:
         speech = session.speech
         progress("Orca is speaking")
         try:

@@ -10,16 +10,18 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, Session, run_test, wait_for  # noqa: E402
+from desktop import Failure, Session, ended_early, run_test, wait_for  # noqa: E402
 
+TIME_LIMIT = 45                        # seconds for the whole run
 EXPECTED_FRAME = (258, 149, 870, 550)  # left, top, width, height of Form1
 
 
 def test(program, window_manager=None):
-    with Session(display="xvfb", wm=window_manager, limit=45) as session:
+    with Session(display="xvfb", wm=window_manager, limit=TIME_LIMIT) as session:
         windows = session.windows
         child = session.start([program], env=dict(session.env, QT_QPA_PLATFORM="xcb"))
-        form1 = windows.wait("Form1", check=lambda: ended_early(child), what="the main sheet")
+        form1 = windows.wait("Form1", check=lambda: ended_early(child, "the program", "before Form1 appeared"),
+                             what="the main sheet")
         # Give the window manager a moment to frame the window and the program to fit to it.
         frame = wait_for(lambda: windows.outer_frame(form1) == EXPECTED_FRAME and EXPECTED_FRAME,
                          lambda: "the outer frame %s, last seen %s" % (EXPECTED_FRAME, windows.outer_frame(form1)),
@@ -40,11 +42,6 @@ def test(program, window_manager=None):
     if status != 0:
         raise Failure("the program ended with status %d" % status)
     print("the program ended with status 0")
-
-
-def ended_early(child):
-    if child.poll() is not None:
-        raise Failure("the program ended with status %d before Form1 appeared" % child.returncode)
 
 
 if __name__ == "__main__":

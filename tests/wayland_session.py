@@ -28,13 +28,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, Session, run_test, skip, wait_for  # noqa: E402
+from desktop import Failure, Session, ended_early, run_test, skip, wait_for  # noqa: E402
 from desktop.atspi import find_frame, find_in, pump_events, text_of  # noqa: E402
 
 DESIGNED_CORNER = (258, 149)       # Form1's designed top-left on the screen
 WESTON_SHADOW_MARGIN = 32          # the frame theme's margin in Weston's shared/cairo-util.c
 WAYLAND_PLUGINS = "/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so"
-OVERALL = 75                       # seconds for the whole run (CTest TIMEOUT: 120)
+TIME_LIMIT = 75                    # seconds for the whole run
 MAIN_SHEET = "Деление на 2"        # the accessible name of Form1's window
 
 
@@ -72,17 +72,13 @@ def test(program):
     if not glob.glob(WAYLAND_PLUGINS):
         skip("Qt's Wayland backend not installed (Debian package qt6-wayland): "
              "without it there is no choice for the program to make")
-    with Session(display="weston", buses=True, limit=OVERALL) as session:
+    with Session(display="weston", buses=True, limit=TIME_LIMIT) as session:
         import pyatspi
         child = session.start_program([program], env=dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                                           QT_ACCESSIBILITY="1"))
         windows, display_name = session.windows, session.env["DISPLAY"]
-
-        def ended_early():
-            if child.poll() is not None:
-                raise Failure("the program ended with status %s before Form1 appeared" % child.returncode)
         try:
-            window = windows.wait("Form1", check=ended_early)
+            window = windows.wait("Form1", check=lambda: ended_early(child, "the program", "before Form1 appeared"))
         except Failure as failure:
             raise Failure("%s on the Xwayland display %s (so Qt's xcb backend was not chosen?); "
                           "program output:\n%s" % (failure, display_name, session.output(child)))

@@ -12,7 +12,9 @@ def pump_events():
 
 
 def safe(getter, default=None):
-    """getter(), or `default` where the object has gone or does not answer."""
+    """getter(), or `default` where the object has gone or does not answer
+    (pyatspi raises GLib errors, LookupError, TypeError and more for that). A
+    time limit or a signal is not an Exception (outcome.Stop) and goes on up."""
     try:
         return getter()
     except Exception:

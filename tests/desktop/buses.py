@@ -5,9 +5,10 @@ directly may never appear in the tree; the program finds the accessibility
 bus through org.a11y.Bus on the session bus instead, as on a desktop."""
 import os
 import subprocess
-import time
 
+from .logs import tail
 from .outcome import Failure
+from .waiting import wait_for
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 STALE = ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS", "DBUS_SESSION_BUS_PID")
@@ -25,9 +26,7 @@ def start_buses(processes, env, folder):
                               env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log)
     address = bus.stdout.readline().decode().strip()   # printed once it listens
     if not address:
-        with open(bus_log, errors="replace") as log:
-            raise Failure("the private dbus-daemon did not start (exit status %s): %s"
-                          % (bus.wait(), log.read().strip()))
+        raise Failure("the private dbus-daemon did not start (exit status %s):\n%s" % (bus.wait(), tail(bus_log)))
     env["DBUS_SESSION_BUS_ADDRESS"] = address
     processes.start([LAUNCHER, "--launch-immediately"], env, stdin=subprocess.DEVNULL,
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -43,21 +42,21 @@ def wait_for_accessibility_bus(address, timeout=10.0):
     def call(service, path, interface, method, arguments, reply):
         return connection.call_sync(service, path, interface, method, arguments, GLib.VariantType(reply),
                                     Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    deadline = time.monotonic() + timeout
-    last_error = "no answer"
+    last_error = ["no answer"]
+
+    def answers():
+        try:
+            if not call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                        "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(b)"):
+                last_error[0] = "nobody owns org.a11y.Bus"
+            elif call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)"):
+                return True
+            else:
+                last_error[0] = "org.a11y.Bus gave an empty address"
+        except GLib.Error as error:
+            last_error[0] = error.message
+        return False
     try:
-        while time.monotonic() < deadline:
-            try:
-                if not call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                            "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(b)"):
-                    last_error = "nobody owns org.a11y.Bus"
-                elif call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)"):
-                    return
-                else:
-                    last_error = "org.a11y.Bus gave an empty address"
-            except GLib.Error as error:
-                last_error = error.message
-            time.sleep(0.1)
+        wait_for(answers, lambda: "the accessibility bus to come up (last: %s)" % last_error[0], timeout)
     finally:
         connection.close_sync(None)
-    raise Failure("the accessibility bus did not come up: " + last_error)

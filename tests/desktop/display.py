@@ -5,8 +5,9 @@ import select
 import subprocess
 import time
 
+from .logs import tail
 from .outcome import Failure
-from .waiting import wait_for
+from .waiting import ended_early, wait_for
 
 SCREEN = "1280x1024x24"
 SOCKETS = "/tmp/.X11-unix"
@@ -80,9 +81,7 @@ def start_xvfb(processes, env, log_path, first=99, attempts=20):
             return ":%d" % number
         if server.poll() is None:   # neither ready nor ended within 30 s
             break
-    with open(log_path, errors="replace") as log:
-        raise Failure("Xvfb did not start (last tried :%d, status %s):\n%s"
-                      % (number, server.poll(), log.read()[-2000:]))
+    raise Failure("Xvfb did not start (last tried :%d, status %s):\n%s" % (number, server.poll(), tail(log_path)))
 
 
 def start_window_manager(processes, env, command, x_display):
@@ -94,7 +93,6 @@ def start_window_manager(processes, env, command, x_display):
     check = x_display.intern_atom("_NET_SUPPORTING_WM_CHECK")
 
     def managing():
-        if manager.poll() is not None:
-            raise Failure("%s ended with status %s at start-up" % (command, manager.returncode))
+        ended_early(manager, command, "at start-up")
         return root.get_full_property(check, 0) is not None
     wait_for(managing, command + " managing the screen", timeout=10)

@@ -11,8 +11,11 @@ class Failure(Exception):
     """A check failed, or what the test waited for did not come."""
 
 
-class Stop(Exception):
-    """A signal, or the session's time limit, ended the run (the session still ends its processes)."""
+class Stop(BaseException):
+    """A signal, or the session's time limit, ended the run (the session still
+    ends its processes). Like KeyboardInterrupt and pytest's outcomes it is no
+    Exception, so that an `except Exception` around a call it interrupts (a
+    window that vanished, an object that does not answer) cannot swallow it."""
 
 
 def skip(reason):
@@ -39,10 +42,13 @@ def require_modules(*modules):
 
 def run_test(test, *arguments):
     """Runs test(*arguments) and returns the exit status: the test's own (0 when
-    it returns nothing), or 1 with "FAIL: …" printed when it raised Failure or Stop."""
+    it returns nothing), or 1 with "FAIL: …" printed when it raised Failure or Stop,
+    followed by what went wrong as the session ended, if anything did."""
     try:
         status = test(*arguments)
     except (Failure, Stop) as failure:
         print("FAIL: %s" % failure, flush=True)
+        for note in getattr(failure, "__notes__", ()):
+            print(note, flush=True)
         return 1
     return 0 if status is None else status

@@ -14,13 +14,15 @@ import shutil
 import subprocess
 import time
 
+from .logs import tail
+from .logs import text as log_text
 from .outcome import Failure, require_modules, require_tools, skip
+from .waiting import ended_early, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CUSTOMIZATIONS = os.path.join(HERE, "orca-customizations.py")
 MODULE_DIRS = ["/usr/lib/speech-dispatcher-modules", "/usr/lib64/speech-dispatcher-modules",
                "/usr/local/lib/speech-dispatcher-modules"]
-LOGS = ("orca-debug.log", "orca.out", "synthesizer.txt", "speechd.out", "speechd-logs", "program.log")
 
 
 def generic_module():
@@ -71,15 +73,6 @@ def require():
     if others:
         skip("another Orca of this user is running (pid %s); Orca will not start a second one,"
              " and a running screen reader is never replaced" % ", ".join(map(str, others)))
-
-
-def tail(path, count=25):
-    try:
-        with open(path, "rb") as log:
-            lines = log.read().decode(errors="replace").splitlines()
-    except OSError:
-        return "  (%s: none)" % os.path.basename(path)
-    return "\n".join("  " + line for line in lines[-count:]) or "  (empty)"
 
 
 class ScreenReader:
@@ -175,12 +168,13 @@ class ScreenReader:
                  "--communication-method", "unix_socket", "--socket-path", socket,
                  "--pid-file", os.path.join(self.scratch, "speechd.pid"), "--log-dir", logs],
                 dict(os.environ), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(socket):
-            if process.poll() is not None or time.monotonic() > deadline:
-                raise Failure("the private speech-dispatcher did not start:\n"
-                              + tail(os.path.join(logs, "speech-dispatcher.log")))
-            time.sleep(0.05)
+        speechd_log = os.path.join(logs, "speech-dispatcher.log")
+
+        def listening():
+            ended_early(process, "the private speech-dispatcher", "at start-up", lambda: tail(speechd_log))
+            return os.path.exists(socket)
+        wait_for(listening, lambda: "the private speech-dispatcher's socket:\n" + tail(speechd_log),
+                 timeout=10, interval=0.05)
         os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + socket
 
     def start_orca(self):
@@ -196,27 +190,14 @@ class ScreenReader:
         """Until Orca has said it is running (its start-up message); then its
         speech is in self.speech."""
         self.speech = Speech(self.orca_log, self.synth_log)
-        deadline = time.monotonic() + 20
-        while not self.speech.orca:
-            if self.orca.poll() is not None:
-                raise Failure("Orca exited with status %s at start-up:\n%s\n%s" % (
-                    self.orca.returncode, tail(os.path.join(self.scratch, "orca.out")), tail(self.orca_log)))
-            if time.monotonic() > deadline:
-                raise Failure("Orca said nothing within 20 s of starting:\n" + tail(self.orca_log))
-            time.sleep(0.1)
-            self.speech.poll()
 
-    def keep_logs(self, folder):
-        """Copies the session's logs (Orca's, speech-dispatcher's, the program's
-        program.log) into `folder`, for a developer's eyes."""
-        os.makedirs(folder, exist_ok=True)
-        for name in LOGS:
-            source = os.path.join(self.scratch, name)
-            target = os.path.join(folder, name)
-            if os.path.isdir(source):
-                shutil.copytree(source, target, dirs_exist_ok=True)
-            elif os.path.isfile(source):
-                shutil.copy(source, target)
+        def speaking():
+            ended_early(self.orca, "Orca", "at start-up", lambda: "%s\n%s" % (
+                tail(os.path.join(self.scratch, "orca.out")), tail(self.orca_log)))
+            self.speech.poll()
+            return self.speech.orca
+        wait_for(speaking, lambda: "Orca's first words within 20 s of starting:\n" + tail(self.orca_log),
+                 timeout=20)
 
     def versions(self):
         found = dict(self.speech.versions) if self.speech is not None else {}
@@ -229,11 +210,7 @@ class ScreenReader:
                 pass
         for path in (os.path.join(self.scratch, "speechd.out"),
                      os.path.join(self.scratch, "speechd-logs", "speech-dispatcher.log")):
-            try:
-                with open(path, errors="replace") as log:
-                    match = re.search(r"Speech Dispatcher (\S+) starting", log.read(1 << 20))
-            except OSError:
-                continue
+            match = re.search(r"Speech Dispatcher (\S+) starting", log_text(path))
             if match:
                 found["speechd"] = match.group(1)
                 break

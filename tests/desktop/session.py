@@ -1,15 +1,20 @@
 """The private session a desktop test runs in: `with Session(...) as session:`."""
+import contextlib
 import os
 import shutil
 import signal
 import subprocess
 import tempfile
+import time
 
+from . import logs
 from . import screen_reader as screen_reader_part
 from .buses import LAUNCHER, start_buses
 from .display import start_window_manager, start_xvfb
+from .limits import ENDING, WINE_ENDING
 from .outcome import Failure, Stop, require_modules, require_tools
 from .processes import TOKEN_VARIABLE, Processes
+from .waiting import ended_early
 from .weston import start_weston
 
 # What would lead the session's programs to the developer's own desktop.
@@ -33,15 +38,21 @@ class Session:
     The test process's own environment is the session's while it lasts
     (pyatspi, run here, reads it), and session.env is a copy for programs.
     Every process started ends when the with-block ends, however it ends: a
-    terminating signal, or `limit` seconds passing, raise Stop in the test."""
+    terminating signal, or `limit` seconds passing, raise Stop in the test
+    (the test's TIME_LIMIT; the ending then takes up to self.ending seconds).
+    With keep_logs (or DIVISION_TABLE_KEEP_LOGS) a folder, the session's logs
+    (its scratch folder's files and *-logs folders) are copied there at the end."""
 
-    def __init__(self, display="xvfb", wm=None, buses=False, screen_reader=False, wine=None, limit=60):
+    def __init__(self, display="xvfb", wm=None, buses=False, screen_reader=False, wine=None, limit=60,
+                 keep_logs=None):
         self.display_kind = display
         self.wm = wm
         self.buses = buses or screen_reader
         self.wants_screen_reader = screen_reader
         self.wine = wine
         self.limit = limit
+        self.ending = ENDING + (WINE_ENDING if wine else 0)
+        self.keep_logs = keep_logs or os.environ.get("DIVISION_TABLE_KEEP_LOGS")   # for a developer's eyes
         self._x = None
         self.screen_reader = self.speech = None
         self.programs = {}
@@ -67,33 +78,74 @@ class Session:
             require_tools(("wine", "wine"), ("wineserver", "wine"))
 
     # -- start and end ---------------------------------------------------
+    #
+    # Each thing the session acquires registers its undo on an ExitStack the
+    # moment it is acquired; the undos run in the reverse order, each one even
+    # when another fails, and a failing undo is reported after the test's own
+    # outcome (a note on its failure), never in its place.
 
     def __enter__(self):
         self.require()
-        self.saved_environment = dict(os.environ)
-        self.saved_handlers = {signum: signal.getsignal(signum) for signum in SIGNALS + (signal.SIGALRM,)}
-        for signum in self.saved_handlers:
-            signal.signal(signum, self._stop)
-        signal.alarm(self.limit)
-        self.processes = Processes()
-        self.scratch = tempfile.mkdtemp(prefix="desktop-session-")
+        self.ending_errors = []
+        self._stack = contextlib.ExitStack()
         try:
             self._start()
-        except BaseException:
-            self._end()
+        except BaseException as error:
+            self._end(error)
             raise
         return self
 
-    def __exit__(self, *_exception):
-        self._end()
+    def __exit__(self, _kind, error, _traceback):
+        self._end(error)
         return False
+
+    def undo(self, what, function, *arguments):
+        """Registers function(*arguments) to run as the session ends; `what`
+        names it should it fail."""
+        self._stack.callback(self._run_undo, what, function, arguments)
+
+    def _run_undo(self, what, function, arguments):
+        try:
+            function(*arguments)
+        except Exception as error:   # reported once every undo has run
+            self.ending_errors.append("%s: %s: %s" % (what, type(error).__name__, error))
 
     def _stop(self, signum, _frame):
         if signum == signal.SIGALRM:
+            signal.alarm(5)   # again, should this one be caught on its way
             raise Stop("the run did not finish within its limit of %d s" % self.limit)
         raise Stop("stopped by signal %d" % signum)
 
+    def _end(self, error):
+        signal.alarm(0)
+        for signum in SIGNALS:
+            signal.signal(signum, signal.SIG_IGN)   # let the ending finish
+        began = time.monotonic()
+        self._stack.close()
+        took = time.monotonic() - began
+        if took > self.ending:   # CTest's TIMEOUT allows no more (limits.py)
+            self.ending_errors.append("the ending took %.0f s, beyond its budget of %d s" % (took, self.ending))
+        if self.ending_errors:
+            report = "the session did not end cleanly:\n" + "\n".join("  " + e for e in self.ending_errors)
+            if error is None:
+                raise Failure(report)
+            error.add_note("and " + report)
+
     def _start(self):
+        handlers = {signum: signal.getsignal(signum) for signum in SIGNALS + (signal.SIGALRM,)}
+        self.undo("restoring the signal handlers", restore_handlers, handlers)
+        for signum in handlers:
+            signal.signal(signum, self._stop)
+        self.undo("cancelling the time limit", signal.alarm, 0)
+        signal.alarm(self.limit)
+        self.undo("restoring the environment", restore_environment, dict(os.environ))
+        self.scratch = tempfile.mkdtemp(prefix="desktop-session-")
+        self.undo("removing the scratch folder", shutil.rmtree, self.scratch)
+        if self.keep_logs:
+            self.undo("keeping the logs in " + self.keep_logs, keep_logs, self.scratch, self.keep_logs)
+        self.processes = Processes(self.undo)
+        self.undo("ending the session's processes", self.processes.end_all)
+
         for variable in OUTSIDE:
             os.environ.pop(variable, None)
         runtime = os.path.join(self.scratch, "runtime")
@@ -121,7 +173,7 @@ class Session:
             self.screen_reader.wait_until_speaking()
             self.speech = self.screen_reader.speech
         if self.wine:
-            self.wine.start(self.env)
+            self.wine.start(self.env, self.undo)
 
     @property
     def x(self):
@@ -144,31 +196,9 @@ class Session:
             from .screen import Screen
             from .windows import Windows
             self._x = display.Display(os.environ["DISPLAY"])
+            self.undo("closing the X connection", close_x, self._x)
             self.windows, self.input, self.screen = Windows(self._x), Input(self._x), Screen(self._x)
         return self._x
-
-    def _end(self):
-        signal.alarm(0)
-        for signum in SIGNALS:
-            signal.signal(signum, signal.SIG_IGN)   # let the ending finish
-        try:
-            keep = os.environ.get("DIVISION_TABLE_KEEP_LOGS")   # a folder, for a developer's eyes
-            if keep and self.screen_reader:
-                self.screen_reader.keep_logs(keep)
-            if self.wine:
-                try:
-                    self.wine.end()
-                except subprocess.TimeoutExpired:
-                    pass   # its processes carry the token: they end below
-            if self._x:
-                self._x.close()
-            self.processes.stop_all()
-            shutil.rmtree(self.scratch, ignore_errors=True)
-        finally:
-            os.environ.clear()
-            os.environ.update(self.saved_environment)
-            for signum, handler in self.saved_handlers.items():
-                signal.signal(signum, handler)
 
     # -- for the test ----------------------------------------------------
 
@@ -208,9 +238,40 @@ class Session:
 
     def output(self, program, lines=30):
         """The last lines `program` (from start_program) has written."""
-        try:
-            with open(self.path(self.programs[program.pid]), "rb") as log:
-                text = log.read().decode(errors="replace").strip()
-        except OSError:
-            return "  (none)"
-        return "\n".join(text.splitlines()[-lines:]) or "  (none)"
+        return logs.tail(self.path(self.programs[program.pid]), lines, indent="")
+
+    def ended_early(self, program, before):
+        """Raises Failure, with its last output, should `program` (from
+        start_program) have ended already."""
+        ended_early(program, "the program", before, lambda: self.output(program))
+
+
+def restore_handlers(handlers):
+    for signum, handler in handlers.items():
+        signal.signal(signum, handler)
+
+
+def restore_environment(saved):
+    os.environ.clear()
+    os.environ.update(saved)
+
+
+def keep_logs(scratch, folder):
+    """Copies the scratch folder's files and its *-logs folders into `folder`."""
+    os.makedirs(folder, exist_ok=True)
+    for entry in os.scandir(scratch):
+        target = os.path.join(folder, entry.name)
+        if entry.is_file(follow_symlinks=False):
+            shutil.copy(entry.path, target)
+        elif entry.is_dir(follow_symlinks=False) and entry.name.endswith("-logs"):
+            shutil.copytree(entry.path, target, dirs_exist_ok=True)
+
+
+def close_x(connection):
+    """Closes the X connection; one whose server has died (python-xlib raises
+    its error again on close) has nothing left to close but its socket."""
+    from Xlib.error import ConnectionClosedError
+    try:
+        connection.close()
+    except (ConnectionClosedError, OSError):
+        connection.display.socket.close()

@@ -4,18 +4,10 @@ import re
 import subprocess
 
 from .display import ensure_socket_folder
-from .outcome import Failure
-from .waiting import wait_for
+from .logs import tail, text
+from .waiting import ended_early, wait_for
 
 WIDTH, HEIGHT = 1280, 1024
-
-
-def log_text(path):
-    try:
-        with open(path, errors="replace") as log:
-            return log.read()
-    except OSError:
-        return ""
 
 
 def start_weston(processes, env, log_path):
@@ -32,9 +24,7 @@ def start_weston(processes, env, log_path):
                              env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
 
     def x_display():
-        if weston.poll() is not None:
-            tail = "\n".join(log_text(log_path).splitlines()[-15:])
-            raise Failure("weston ended with status %s:\n%s" % (weston.returncode, tail))
-        found = re.search(r"xserver listening on display (:\d+)", log_text(log_path))
+        ended_early(weston, "weston", "at start-up", lambda: tail(log_path, 15))
+        found = re.search(r"xserver listening on display (:\d+)", text(log_path))
         return found and found.group(1)
     return socket, wait_for(x_display, "Weston's Xwayland display")

@@ -1,6 +1,7 @@
 """Finding the program's windows on the X server by their names, where they
 are, and closing them the way a window manager's close box does."""
 from Xlib import X, protocol
+from Xlib.error import XError
 
 from .waiting import wait_for
 
@@ -19,7 +20,7 @@ class Windows:
                 if window.get_attributes().map_state != X.IsViewable:
                     continue
                 name = window.get_wm_name()
-            except Exception:   # a window may vanish while we look
+            except XError:   # a window may vanish while we look (a server that died raises on)
                 continue
             if name:
                 windows.append((name, window))
@@ -43,7 +44,7 @@ class Windows:
                     found = walk(child)
                     if found:
                         return found
-            except Exception:   # a window may vanish while we walk the tree
+            except XError:   # a window may vanish while we walk the tree
                 return None
             return None
         return walk(self.root)

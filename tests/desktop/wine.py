@@ -19,13 +19,16 @@ class Wine:
         self.fresh = fresh         # a brand-new prefix, removed again at the end
         self.env = None
 
-    def start(self, env):
+    def start(self, env, undo):
         """Makes the prefix ready (skips where Wine cannot run 64-bit programs)
-        and returns the environment for Wine."""
+        and returns the environment for Wine; `undo` is the session's, on
+        which the prefix's ending (and a fresh one's removal) is registered."""
         if self.fresh:
             self.remove()
+            undo("removing the Wine prefix", self.remove)
         env = dict(env, WINEPREFIX=self.prefix)
         env.pop("QT_QPA_PLATFORM", None)   # the program's own Windows backend
+        undo("ending the Wine prefix's processes", self.end)
         ready = subprocess.run(["bash", PREFIX_SCRIPT], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if ready.returncode == SKIPPED:
@@ -48,13 +51,16 @@ class Wine:
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout, check=False)
 
     def end(self):
-        """Ends every process of the prefix and waits for it."""
+        """Ends every process of the prefix and waits for it (within the
+        session's WINE_ENDING); what is still running then carries the
+        session's token, and the session ends it."""
         if self.env is None:
             return
-        subprocess.run(["wineserver", "-k"], env=self.env, timeout=30, check=False)
-        self.wait(timeout=30)
-        if self.fresh:
-            self.remove()
+        try:
+            subprocess.run(["wineserver", "-k"], env=self.env, timeout=30, check=False)
+            self.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
 
     def remove(self):
         shutil.rmtree(self.prefix, ignore_errors=True)

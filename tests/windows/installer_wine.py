@@ -20,6 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from desktop import Failure, Session, run_test  # noqa: E402
 from desktop.wine import Wine  # noqa: E402
 
+TIME_LIMIT = 200            # seconds for the whole run (Wine's ending comes on top)
+
 PRODUCT = "Таблица деления"
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\org.tablicadelenia.division_table"
 OUR_NAMES = re.compile(r"division|tablicadelenia|Таблица", re.IGNORECASE)
@@ -27,7 +29,7 @@ OUR_NAMES = re.compile(r"division|tablicadelenia|Таблица", re.IGNORECASE)
 
 def test(setup, scratch):
     with Session(display="xvfb", wine=Wine(os.path.join(scratch, "wine-prefix-installer"), fresh=True),
-                 limit=200) as session:
+                 limit=TIME_LIMIT) as session:
         wine = session.wine
         prefix = wine.prefix
         files_before = wine.files()

@@ -29,6 +29,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from desktop import Failure, Session, run_test  # noqa: E402
 from desktop.wine import Wine  # noqa: E402
+from msi_tables import table  # noqa: E402
+
+TIME_LIMIT = 220            # seconds for the whole run (Wine's ending comes on top)
 
 PRODUCT = "Таблица деления"
 PUBLISHER = "Division table maintainers"
@@ -102,10 +105,12 @@ def check_removed(wine, before, what, codes):
         print("Windows Installer's own keys for all packages, added meanwhile:", *left, sep="\n  ")
 
 
+def properties(package):
+    return {row["Property"]: row["Value"] for row in table(package, "Property")}
+
+
 def product_code(package):
-    table = subprocess.run(["msiinfo", "export", package, "Property"], stdout=subprocess.PIPE,
-                           text=True, check=True).stdout
-    code = re.search(r"^ProductCode\t\{([0-9A-F-]+)\}", table, re.MULTILINE | re.IGNORECASE).group(1).upper()
+    code = properties(package)["ProductCode"].strip("{}").upper()
     # Windows Installer also keys its records by the code "packed": each part reversed.
     parts = code.split("-")
     packed = "".join(part[::-1] for part in parts[:3]) + "".join(
@@ -114,9 +119,7 @@ def product_code(package):
 
 
 def version_of(package):
-    table = subprocess.run(["msiinfo", "export", package, "Property"], stdout=subprocess.PIPE,
-                           text=True, check=True).stdout
-    return re.search(r"^ProductVersion\t(\S+)", table, re.MULTILINE).group(1)
+    return properties(package)["ProductVersion"]
 
 
 def test(package, older, scratch):
@@ -124,7 +127,7 @@ def test(package, older, scratch):
     codes = product_code(package) + product_code(older)
     version, older_version = version_of(package), version_of(older)
     carried = package_program(package, scratch)
-    with Session(display="xvfb", wine=wine, limit=220) as session:
+    with Session(display="xvfb", wine=wine, limit=TIME_LIMIT) as session:
         before = state(wine)
 
         msiexec(wine, "/i", package)

@@ -26,6 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from desktop import Failure, Session, require_tools, run_test, wait_for  # noqa: E402
 from desktop.wine import Wine  # noqa: E402
 
+TIME_LIMIT = 200            # seconds for the whole run (Wine's ending comes on top)
+
 FRAME = (258, 149, 870, 550)       # Form1's designed outer frame
 YELLOW = (255, 255, 0)             # Form1's background
 TABS_TO_ROW1_ANSWER = 16           # Form1's tab order: D1-D8 V1-V8 A1 …
@@ -136,7 +138,7 @@ def open_from_menu(session, rights):
 
 def test(program, prefix):
     require_tools(("xclip", "xclip"))
-    with Session(display="xvfb", wine=Wine(prefix), limit=200) as session:
+    with Session(display="xvfb", wine=Wine(prefix), limit=TIME_LIMIT) as session:
         if session.wine.run(*DARK_APP_MODE, timeout=60) != 0:
             raise Failure("could not set dark app mode in the prefix")
         started = time.monotonic()

@@ -36,6 +36,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from desktop import Failure, Session, run_test  # noqa: E402
 from desktop.wine import Wine  # noqa: E402
 
+TIME_LIMIT = 200            # seconds for the whole run (Wine's ending comes on top)
+
 MAIN_SHEET = "Деление на 2"
 ROWS = [(12, 6), (4, 2), (10, 5), (18, 9), (14, 7), (8, 4), (16, 8), (6, 3)]   # Form1's problems
 DIVIDENDS = ["Делимое, строка %d" % row for row in range(1, 9)]
@@ -212,7 +214,7 @@ def check_notifications(log):
 
 def test(program, client_program, prefix):
     skipped = []
-    with Session(display="xvfb", wine=Wine(prefix), limit=200) as session, \
+    with Session(display="xvfb", wine=Wine(prefix), limit=TIME_LIMIT) as session, \
             tempfile.NamedTemporaryFile("w+", encoding="utf-8", errors="replace", suffix=".log") as log:
         major = wine_major()
         client = Client(client_program, session.wine.env)
