@@ -23,7 +23,7 @@ PACKAGES=(
     # memory checking, the hardening check, and watching what the program touches
     valgrind devscripts strace
     # desktop files, the .deb, and reading the program as a screen reader does
-    desktop-file-utils appstream dpkg-dev at-spi2-core python3-pyatspi dbus
+    desktop-file-utils appstream dpkg-dev lintian at-spi2-core python3-pyatspi dbus
     # the screen reader a blind child uses, with speech, to hear the sheets as they do
     orca speech-dispatcher speech-dispatcher-audio-plugins espeak-ng python3-speechd locales
 )
