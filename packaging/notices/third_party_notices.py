@@ -35,6 +35,7 @@ import os
 import re
 import subprocess
 import sys
+import textwrap
 
 RULE = "=" * 78
 SKIP_TREES = ("tests", "examples", "util", "cmake", "coin", "doc", "qmake")
@@ -207,6 +208,35 @@ class Conditions:
         except Exception:
             return None
 
+    # CMake's names for platforms, by the compiler's macros for them.
+    CMAKE_PLATFORMS = {"WIN32": "_WIN32", "MINGW": "__MINGW32__", "MSVC": "_MSC_VER", "APPLE": "__APPLE__",
+                       "MACOS": "__APPLE__", "IOS": "__APPLE__", "UNIX": "__unix__", "LINUX": "__linux__",
+                       "ANDROID": "__ANDROID__", "WASM": "__EMSCRIPTEN__", "EMSCRIPTEN": "__EMSCRIPTEN__",
+                       "QNX": "__QNX__", "INTEGRITY": "__INTEGRITY", "VXWORKS": "__VXWORKS__",
+                       "HAIKU": "__HAIKU__", "FREEBSD": "__FreeBSD__", "SOLARIS": "__sun", "HPUX": "__hpux"}
+
+    def decide_cmake(self, condition):
+        """A CONDITION of Qt's CMake files, as far as platforms and features
+        decide it: True, False, or None."""
+        if not self.macros:
+            return None
+        words = []
+        for word in re.findall(r"\(|\)|[^\s()]+", condition):
+            if word in ("AND", "OR", "NOT"):
+                words.append(word.lower())
+            elif word in "()":
+                words.append(word)
+            elif word in self.CMAKE_PLATFORMS:
+                words.append(str(self.CMAKE_PLATFORMS[word] in self.macros))
+            elif word.startswith("QT_FEATURE_") and self.value(word) is not None:
+                words.append(str(self.value(word) == 1))
+            else:
+                return None
+        try:
+            return bool(eval(" ".join(words), {"__builtins__": {}}))
+        except Exception:
+            return None
+
     def includes(self, text):
         """The names the file #includes in the branches that may be taken."""
         names, stack = [], []      # each level: [taken so far (True/False/None), active now]
@@ -244,6 +274,14 @@ class Conditions:
             elif word == "endif" and stack:
                 active = stack.pop()[1]
         return names
+
+
+def expand_variables(words, listing):
+    """${name} in a CMake call, as set(name ...) in the same CMake file sets it."""
+    def value(match):
+        found = re.search(r"\bset\(\s*%s\s(.*?)\)" % re.escape(match.group(1)), listing, re.DOTALL)
+        return found.group(1) if found else ""
+    return re.sub(r"\$\{(\w+)\}", value, words)
 
 
 # --- a library built here from a Debian source package ---------------------------
@@ -290,20 +328,43 @@ class SourceTree:
             call = re.search(r'qt_internal_add_resource\(\s*\w+\s+"%s"(.*?)\n\)' % re.escape(name), text, re.DOTALL)
             if not call:
                 continue
-            words = []
-            for word in re.findall(r'"[^"]*"|\S+', call.group(1)):
-                variable = re.fullmatch(r"\$\{(\w+)\}", word)
-                if variable:
-                    value = re.search(r"set\(%s\s(.*?)\)" % variable.group(1), text, re.DOTALL)
-                    words += re.findall(r'"[^"]*"|\S+', value.group(1)) if value else []
-                else:
-                    words.append(word)
+            words = re.findall(r'"[^"]*"|\S+', expand_variables(call.group(1), text))
             folder = os.path.dirname(listing)
             return [os.path.normpath(os.path.join(folder, word.strip('"'))) for word in words
                     if os.path.isfile(os.path.join(folder, word.strip('"')))]
         return []
 
-    def _sources_of(self, members):
+    def _target_sources(self, archive):
+        """Every source Qt's CMake files give the target that makes the archive
+        ("libQt6Core.a": Core; "libqwindows.a": the plugin whose OUTPUT_NAME
+        is qwindows), leaving out blocks whose CONDITION rules this platform
+        out. For members of a unity build, which bear no source's name."""
+        stem = re.sub(r"^lib(Qt6)?|\.a$", "", archive)
+        names = (stem, stem + "Private")
+        for listing in glob.glob(os.path.join(self.tree, "src", "**", "CMakeLists.txt"), recursive=True):
+            text = read_text(listing)
+            calls = list(re.finditer(r"qt_internal_(add_module|add_plugin|add_3rdparty_library|extend_target)"
+                                     r"\(\s*(\w+)(.*?)\n\s*\)", text, re.DOTALL))
+            target = next((call.group(2) for call in calls if call.group(1) != "extend_target" and (
+                call.group(2) in names or re.search(r"\bOUTPUT_NAME\s+%s\b" % re.escape(stem), call.group(3)))), None)
+            if not target:
+                continue
+            folder, sources = os.path.dirname(listing), []
+            for call in calls:
+                if call.group(2) != target:
+                    continue
+                body = expand_variables(call.group(3), text)
+                condition = re.search(r"\bCONDITION\b(.*?)(?=\n\s*[A-Z_]{4,}\s*\n|\Z)", body, re.DOTALL)
+                if condition and self.conditions.decide_cmake(condition.group(1)) is False:
+                    continue
+                for word in re.findall(r"[\w./${}-]+\.(?:cpp|c|cc|mm|h)\b", body):
+                    path = os.path.normpath(os.path.join(folder, word))
+                    if os.path.isfile(path):
+                        sources.append(path)
+            return sources
+        return []
+
+    def _sources_of(self, archive, members):
         """The source files the archive members were compiled from (by name:
         "qstring.cpp.obj" from qstring.cpp, "qrc_qpdf.cpp.obj" from the files
         of the resource "qpdf"), a name found twice resolved to the part of the
@@ -313,12 +374,17 @@ class SourceTree:
         for member in members:
             stem = re.sub(r"\.(obj|o)$", "", member)
             resource = re.fullmatch(r"qrc_(\w+)\.cpp", stem)
-            candidates[member] = self._resource_files(resource.group(1)) if resource else by_name.get(stem, [])
+            if resource:
+                candidates[member] = self._resource_files(resource.group(1))
+            elif re.fullmatch(r"unity_\d+_\w+\.\w+", stem):
+                candidates[member] = self._target_sources(archive)
+            else:
+                candidates[member] = by_name.get(stem, [])
         homes = {self._home(paths[0]) for paths in candidates.values() if len(paths) == 1}
         sources = set()
         for member, paths in candidates.items():
             near = [path for path in paths if self._home(path) in homes]
-            sources.update(paths if member.startswith("qrc_") else near or paths)
+            sources.update(paths if member.startswith(("qrc_", "unity_")) else near or paths)
         return sources
 
     def _home(self, path):
@@ -376,7 +442,7 @@ class SourceTree:
         used = {}
         for archive, members in archives.items():
             members = members or {os.path.basename(archive)}   # an object file loaded whole
-            for path, compiled in self._included(self._sources_of(members)).items():
+            for path, compiled in self._included(self._sources_of(os.path.basename(archive), members)).items():
                 for entry in self._covered(path, compiled):
                     used.setdefault(entry["Id"], (entry, set()))[1].add(os.path.basename(archive))
         return sorted(used.values(), key=lambda item: item[0]["Name"].lower())
@@ -400,7 +466,9 @@ class SourceTree:
 # --- writing ---------------------------------------------------------------------
 
 def section(out, title, details, copyrights, texts):
-    out.append("\n" + RULE + "\n" + title + "\n" + "".join("  %s\n" % line for line in details) + RULE + "\n")
+    details = "".join(textwrap.fill(line, 78, initial_indent="  ", subsequent_indent="    ",
+                                    break_on_hyphens=False) + "\n" for line in details)
+    out.append("\n" + RULE + "\n" + title + "\n" + details + RULE + "\n")
     if copyrights:
         out.append("\n" + "\n".join(copyrights) + "\n")
     for text in texts:
@@ -499,7 +567,8 @@ def main():
         obligation = OBLIGATIONS.get(source.used_under)
         statements = required_statements(texts)
         if obligation:
-            texts = [obligation.format(name=source.name, source=args.program_source) + "\n"] + texts
+            texts = [textwrap.fill(obligation.format(name=source.name, source=args.program_source), 76,
+                                   break_on_hyphens=False) + "\n"] + texts
         if statements:
             texts = ["\n".join(statements) + "\n"] + texts
         section(out, source.name, details, [as_copyright(line) for line in copyrights], texts)

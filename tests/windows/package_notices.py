@@ -95,7 +95,8 @@ def main(zip_path, msi_path, notices_path, licence_txt, licence, map_path, build
 
     notices = open(notices_path, encoding="utf-8-sig").read().replace("\r\n", "\n")
     found = sections(notices)
-    headings = {lines[0]: "\n".join(lines) for lines, _ in found}
+    # A heading's long lines go on, indented, on the next.
+    headings = {lines[0]: re.sub(r"\n {4}", " ", "\n".join(lines)) for lines, _ in found}
     named = "\n".join(headings.values())
     for lines, body in found:
         if len(body.strip()) < 200 and "public domain" not in body.lower():
