@@ -34,8 +34,9 @@ WINDOWS_PACKAGES=(
     # the release's own Qt tools (moc, rcc) serve the cross-build: no host Qt to build
     qt6-base-dev qt6-base-dev-tools
     # the installers: the per-user one (NSIS), and the per-machine .msi (wixl),
-    # finished and read back with libmsi (its Python bindings, msiinfo)
-    nsis wixl msitools gir1.2-libmsi-1.0
+    # finished and read back with libmsi (its Python bindings, msiinfo); 7-Zip
+    # lists what the NSIS installer holds
+    nsis wixl msitools gir1.2-libmsi-1.0 7zip
     # the program, its installer and its tests under Wine, on a private X server,
     # with the faces Wine offers in place of the sheets' Windows fonts
     wine wine64 xvfb xauth python3-xlib xclip icoutils

@@ -2,9 +2,10 @@
 """The licence files in the Windows packages, read as a school's IT department
 reads them before handing the program out:
 
-  - the .zip (unzip -l) and the .msi (msiextract) hold LICENSE.txt and
-    THIRD-PARTY-NOTICES.txt beside division-table.exe, the build's own bytes
-    (the installer's are checked installed, under Wine);
+  - the .zip (unzip -l), the installer (7-Zip, which reads NSIS installers)
+    and the .msi (msiextract) hold LICENSE.txt and THIRD-PARTY-NOTICES.txt
+    beside division-table.exe, the build's own bytes (the installers' are
+    checked installed, too, under Wine);
   - LICENSE.txt is the repository's LICENSE;
   - the notices name every library the link of the .exe pulled in, by the
     linker's own map: each archive or object file from outside the build is
@@ -12,7 +13,7 @@ reads them before handing the program out:
     library Qt bundles (src/3rdparty/<library>/) has that library's notice;
   - every notice carries licence text, not a heading alone.
 
-Usage: package_notices.py ZIP MSI NOTICES LICENSE.txt LICENSE MAP BUILD_DIR QT_TREE"""
+Usage: package_notices.py ZIP SETUP.exe MSI NOTICES LICENSE.txt LICENSE MAP BUILD_DIR QT_TREE"""
 import glob
 import json
 import os
@@ -63,7 +64,7 @@ def bundled_libraries(qt_tree):
     return {name: found[0] for name, found in owners.items() if len({f[0] for f in found}) == 1}
 
 
-def check_packages(zip_path, msi_path, notices, licence, problems):
+def check_packages(zip_path, setup_path, msi_path, notices, licence, problems):
     wanted = {"LICENSE.txt": open(licence, "rb").read(), "THIRD-PARTY-NOTICES.txt": open(notices, "rb").read()}
     listing = subprocess.run(["unzip", "-l", zip_path], stdout=subprocess.PIPE, text=True, check=True).stdout
     with zipfile.ZipFile(zip_path) as archive:
@@ -72,6 +73,14 @@ def check_packages(zip_path, msi_path, notices, licence, problems):
                 problems.append("unzip -l lists no division-table/%s" % name)
             elif archive.read("division-table/" + name) != data:
                 problems.append("the .zip's %s is not the build's" % name)
+    listing = subprocess.run(["7zz", "l", "-ba", setup_path], stdout=subprocess.PIPE, text=True,
+                             check=True).stdout.splitlines()
+    for name, data in wanted.items():
+        if not any(line.split()[-1:] == [name] for line in listing):
+            problems.append("7-Zip lists no %s in the installer: %s" % (name, listing))
+        elif subprocess.run(["7zz", "e", "-so", setup_path, name], stdout=subprocess.PIPE,
+                            check=True).stdout != data:
+            problems.append("the installer's %s is not the build's" % name)
     folder = tempfile.mkdtemp()
     try:
         listing = subprocess.run(["msiextract", "-C", folder, msi_path], stdout=subprocess.PIPE, text=True,
@@ -87,9 +96,9 @@ def check_packages(zip_path, msi_path, notices, licence, problems):
         shutil.rmtree(folder)
 
 
-def main(zip_path, msi_path, notices_path, licence_txt, licence, map_path, build_dir, qt_tree):
+def main(zip_path, setup_path, msi_path, notices_path, licence_txt, licence, map_path, build_dir, qt_tree):
     problems = []
-    check_packages(zip_path, msi_path, notices_path, licence_txt, problems)
+    check_packages(zip_path, setup_path, msi_path, notices_path, licence_txt, problems)
     if open(licence_txt, encoding="utf-8").read().replace("\r\n", "\n").strip() != open(licence).read().strip():
         problems.append("LICENSE.txt is not the repository's LICENSE")
 
@@ -126,11 +135,12 @@ def main(zip_path, msi_path, notices_path, licence_txt, licence, map_path, build
     if problems:
         print("FAIL:\n  " + "\n  ".join(problems))
         return 1
-    print("LICENSE.txt and THIRD-PARTY-NOTICES.txt beside the program in the .zip and the .msi, the build's bytes")
+    print("LICENSE.txt and THIRD-PARTY-NOTICES.txt beside the program in the .zip, the installer and the .msi, "
+          "the build's bytes")
     print("the link pulled in %d archives and objects from outside the build, each named in a notice; "
           "%d notices:" % (len(outside), len(headings)), *headings, sep="\n  ")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:9]))
+    sys.exit(main(*sys.argv[1:10]))
