@@ -507,6 +507,30 @@ def package_field(package, field):
                           text=True, check=True).stdout.strip()
 
 
+def homes_of(linked, sources, program_trees):
+    """What is linked, sorted by where it comes from: {source name: {archive:
+    members}}, and {Debian source package: {binary package: [files]}}; the
+    program's own files left out. Stops on a file of neither."""
+    by_source = {source.name: {} for source in sources}
+    by_package, unknown = {}, []
+    for path, members in sorted(linked.items()):
+        real = os.path.realpath(path)
+        if any(real.startswith(tree + os.sep) for tree in program_trees):
+            continue
+        source = next((s for s in sources if real.startswith(s.prefix + os.sep)), None)
+        package = None if source else debian_package_of(path)
+        if source:
+            by_source[source.name][path] = members
+        elif package:
+            files = by_package.setdefault(package_field(package, "source:Package"), {}).setdefault(package, [])
+            files.append(path)
+        else:
+            unknown.append(path)
+    if unknown:
+        sys.exit("linked, but of no library whose notice is known: " + ", ".join(unknown))
+    return by_source, by_package
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--map", required=True)
@@ -530,25 +554,7 @@ def main():
         sources.append(SourceTree(name, prefix, tree, dsc, used_under[0] if used_under else "", files, conditions))
     program_trees = [os.path.realpath(tree) for tree in args.program_tree]
 
-    by_source = {source.name: {} for source in sources}
-    by_package, unknown = {}, []
-    for path, members in sorted(linked_files(args.map).items()):
-        real = os.path.realpath(path)
-        if any(real.startswith(tree + os.sep) for tree in program_trees):
-            continue
-        source = next((s for s in sources if real.startswith(s.prefix + os.sep)), None)
-        if source:
-            by_source[source.name][path] = members
-            continue
-        package = debian_package_of(path)
-        if package:
-            by_package.setdefault(package_field(package, "source:Package"), {})[package] = \
-                by_package.get(package_field(package, "source:Package"), {}).get(package, []) + [path]
-        else:
-            unknown.append(path)
-    if unknown:
-        sys.exit("linked, but of no library whose notice is known: " + ", ".join(unknown))
-
+    by_source, by_package = homes_of(linked_files(args.map), sources, program_trees)
     out = ["Third-party notices for %s\n" % args.program_name,
            "\nThe program is the work of its own maintainers, under the MIT licence (LICENSE.txt).\n"
            "Linked into it, and so handed out with it, is the work of others below: for each\n"
