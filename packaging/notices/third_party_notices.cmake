@@ -61,7 +61,7 @@ function(add_third_party_notices target)
         set(tree ${CMAKE_BINARY_DIR}/notices/${stem})
         add_custom_command(OUTPUT ${tree}/.unpacked
             COMMAND ${CMAKE_COMMAND} -E rm -rf ${tree}
-            COMMAND ${DPKG_SOURCE} --no-check -x ${dsc} ${tree}
+            COMMAND ${DPKG_SOURCE} --no-check --no-copy -x ${dsc} ${tree}
             COMMAND ${CMAKE_COMMAND} -E rm -rf ${tree}/tests ${tree}/examples ${tree}/doc
             COMMAND ${CMAKE_COMMAND} -E touch ${tree}/.unpacked
             DEPENDS ${dsc}
