@@ -12,16 +12,20 @@ install(FILES app/icon/division-table-48.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME ${DESKTOP_ID}.png)
 install(FILES app/icon/division-table-32.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME ${DESKTOP_ID}.png)
+include(${CMAKE_CURRENT_LIST_DIR}/debian/debian-docs.cmake)
 
 # cpack -G DEB: a Debian package whose library dependencies dpkg-shlibdeps works out.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME division-table)
 set(CPACK_PACKAGE_VENDOR "Division table maintainers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "division-table drill for primary-school children")
-set(CPACK_PACKAGE_DESCRIPTION "Eight exercise sheets, one for each divisor from 2 to 9. The child types\n\
- the quotients, presses the check button and gets a score, a message and a picture.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill of the division table for primary-school children")
+set(CPACK_PACKAGE_DESCRIPTION "Eight exercise sheets, one for each divisor from 2 to 9. The child\n\
+ types the quotients, presses the check button and gets a score, a message\n\
+ and a picture. The texts are in Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The package's own revision of the release (its changelog.Debian.gz names it).
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Division table maintainers <maintainers@tablicadelenia.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

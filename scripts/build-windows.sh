@@ -14,9 +14,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh --windows
 
 toolchain=$(scripts/windows/toolchain.sh | tail -n1)
-# shellcheck disable=SC1090  # DIVISION_TABLE_WINDOWS_PREFIX, _QT_HOST_PATH, _QT_HOST_PATH_CMAKE_DIR
+# shellcheck disable=SC1090  # DIVISION_TABLE_WINDOWS_PREFIX, _QT_HOST_PATH, _QT_HOST_PATH_CMAKE_DIR, _SOURCES
 source "$toolchain"
-export DIVISION_TABLE_WINDOWS_PREFIX DIVISION_TABLE_QT_HOST_PATH DIVISION_TABLE_QT_HOST_PATH_CMAKE_DIR
+export DIVISION_TABLE_WINDOWS_PREFIX DIVISION_TABLE_QT_HOST_PATH DIVISION_TABLE_QT_HOST_PATH_CMAKE_DIR \
+    DIVISION_TABLE_WINDOWS_SOURCES
 
 # The package times are the commit's (see packaging/windows/packages.cmake), and
 # so are the times Qt's resource compiler stores with the built-in pictures.

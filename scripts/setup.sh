@@ -23,7 +23,7 @@ PACKAGES=(
     # memory checking, the hardening check, and watching what the program touches
     valgrind devscripts strace
     # desktop files, the .deb, and reading the program as a screen reader does
-    desktop-file-utils appstream dpkg-dev at-spi2-core python3-pyatspi dbus
+    desktop-file-utils appstream dpkg-dev lintian at-spi2-core python3-pyatspi dbus
     # the screen reader a blind child uses, with speech, to hear the sheets as they do
     orca speech-dispatcher speech-dispatcher-audio-plugins espeak-ng python3-speechd locales
     # the desktop-session library's own test ends a session with a Wine prefix in it
@@ -36,8 +36,9 @@ WINDOWS_PACKAGES=(
     # the release's own Qt tools (moc, rcc) serve the cross-build: no host Qt to build
     qt6-base-dev qt6-base-dev-tools
     # the installers: the per-user one (NSIS), and the per-machine .msi (wixl),
-    # finished and read back with libmsi (its Python bindings, msiinfo)
-    nsis wixl msitools gir1.2-libmsi-1.0
+    # finished and read back with libmsi (its Python bindings, msiinfo); 7-Zip
+    # lists what the NSIS installer holds
+    nsis wixl msitools gir1.2-libmsi-1.0 7zip
     # the program, its installer and its tests under Wine, on a private X server,
     # with the faces Wine offers in place of the sheets' Windows fonts
     wine wine64 xvfb xauth python3-xlib xclip icoutils

@@ -3,6 +3,7 @@
 ; away everything the installer put there. Built by makensis from CMake with
 ;   -DVERSION=1.0.0 -DEXE=path\division-table.exe -DICON=path.ico -DOUTFILE=setup.exe
 ;   -DPRODUCT_INFO=path\product.nsh (the product's name and publisher)
+;   -DLICENCE=path\LICENSE.txt -DNOTICES=path\THIRD-PARTY-NOTICES.txt
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel user
@@ -32,6 +33,12 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\division-table.exe"
+; The licence is shown before anything is installed; it asks nothing of the
+; user, so the page only informs.
+!define MUI_LICENSEPAGE_TEXT_TOP "Программа распространяется по лицензии MIT."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Лицензии библиотек, входящих в программу, — в файле THIRD-PARTY-NOTICES.txt в папке программы."
+!define MUI_LICENSEPAGE_BUTTON "Далее >"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -43,6 +50,8 @@ Section
     SetShellVarContext current
     SetOutPath "$INSTDIR"
     File "/oname=division-table.exe" "${EXE}"
+    File "/oname=LICENSE.txt" "${LICENCE}"
+    File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\division-table.exe" "" "$INSTDIR\division-table.exe" 0
 
@@ -62,6 +71,8 @@ Section "Uninstall"
     SetShellVarContext current
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\division-table.exe"
+    Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

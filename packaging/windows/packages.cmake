@@ -2,8 +2,10 @@
 #   division-table-<version>-windows-x64.zip    the portable program and a read-me
 #   division-table-<version>-setup.exe          the per-user installer (NSIS)
 #   division-table-<version>-x64.msi            the per-machine package, for schools
-# All carry the stripped .exe and are byte-for-byte the same on every build of
-# one commit: their times are SOURCE_DATE_EPOCH, the commit's time when unset.
+# All carry the stripped .exe, the program's LICENSE.txt and the notices of the
+# libraries linked into it (THIRD-PARTY-NOTICES.txt, see ../notices), and are
+# byte-for-byte the same on every build of one commit: their times are
+# SOURCE_DATE_EPOCH, the commit's time when unset.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(MAKENSIS makensis REQUIRED)
 find_program(WIXL wixl REQUIRED)
@@ -31,6 +33,23 @@ endif()
 
 set(package_dir ${CMAKE_BINARY_DIR}/package)
 set(stripped_exe ${package_dir}/division-table.exe)
+
+# Which library each prefix of the toolchain holds, and its source package
+# (scripts/windows/toolchain.sh says): Qt is used under the LGPL, version 3;
+# libjpeg-turbo keeps its licences in files of its own.
+set(WINDOWS_DEPS_SOURCES "" CACHE STRING "NAME=PREFIX=SOURCE.dsc of each library the toolchain built")
+if(NOT WINDOWS_DEPS_SOURCES)
+    message(FATAL_ERROR "WINDOWS_DEPS_SOURCES is not set: run scripts/build-windows.sh, which reads it from the toolchain")
+endif()
+set(notice_sources ${WINDOWS_DEPS_SOURCES})
+list(TRANSFORM notice_sources APPEND =LGPL-3.0-only REGEX "^Qt=")
+include(${CMAKE_CURRENT_LIST_DIR}/../notices/third_party_notices.cmake)
+add_third_party_notices(division-table DIRECTORY ${package_dir}
+    SOURCES ${notice_sources}
+    LICENCE_FILES libjpeg-turbo=LICENSE.md,README.ijg
+    PLATFORM_HEADERS QtCore/qglobal.h QtGui/qtguiglobal.h QtWidgets/qtwidgetsglobal.h)
+set(windows_licence ${division-table_LICENCE})
+set(windows_notices ${division-table_NOTICES})
 set(windows_zip ${CMAKE_BINARY_DIR}/division-table-${PROJECT_VERSION}-windows-x64.zip)
 set(windows_installer ${CMAKE_BINARY_DIR}/division-table-${PROJECT_VERSION}-setup.exe)
 set(windows_msi ${CMAKE_BINARY_DIR}/division-table-${PROJECT_VERSION}-x64.msi)
@@ -48,7 +67,9 @@ add_custom_command(OUTPUT ${windows_zip}
             ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_zip.py ${windows_zip}
             division-table/division-table.exe=${stripped_exe}
             division-table/README.txt=${windows_readme}
-    DEPENDS ${stripped_exe} ${windows_readme} ${CMAKE_CURRENT_LIST_DIR}/make_zip.py
+            division-table/LICENSE.txt=${windows_licence}
+            division-table/THIRD-PARTY-NOTICES.txt=${windows_notices}
+    DEPENDS ${stripped_exe} ${windows_readme} ${windows_licence} ${windows_notices} ${CMAKE_CURRENT_LIST_DIR}/make_zip.py
     COMMENT "Packing the portable Windows .zip")
 
 # The installer states the program's size in the list of installed programs.
@@ -56,21 +77,22 @@ add_custom_command(OUTPUT ${windows_installer}
     COMMAND ${CMAKE_COMMAND} -DMAKENSIS=${MAKENSIS} -DNSI=${windows_nsi} -DEXE=${stripped_exe}
             -DICON=${windows_icon} -DOUTFILE=${windows_installer} -DPRODUCT_INFO=${windows_product_nsh}
             -DVERSION=${PROJECT_VERSION} -DEPOCH=${package_epoch}
+            -DLICENCE=${windows_licence} -DNOTICES=${windows_notices}
             -P ${CMAKE_CURRENT_LIST_DIR}/run_makensis.cmake
     DEPENDS ${stripped_exe} ${windows_nsi} ${windows_product_nsh} ${CMAKE_CURRENT_LIST_DIR}/run_makensis.cmake
-            ${windows_icon}
+            ${windows_icon} ${windows_licence} ${windows_notices}
     COMMENT "Building the Windows installer")
 
 # The Windows Installer package: what goes in, and how, is in run_wixl.cmake.
 set(windows_msi_command ${CMAKE_COMMAND} -DWIXL=${WIXL} -DPYTHON=${DEBIAN_PYTHON}
     -DFINISH=${CMAKE_CURRENT_LIST_DIR}/finish_msi.py -DWXS=${windows_wxs} -DICON=${windows_icon}
-    -DEPOCH=${package_epoch})
+    -DEPOCH=${package_epoch} -DLICENCE=${windows_licence} -DNOTICES=${windows_notices})
 set(run_wixl -P ${CMAKE_CURRENT_LIST_DIR}/run_wixl.cmake)
 add_custom_command(OUTPUT ${windows_msi}
     COMMAND ${windows_msi_command} -DEXE=${stripped_exe} -DVERSION=${PROJECT_VERSION} -DOUTFILE=${windows_msi}
             ${run_wixl}
     DEPENDS ${stripped_exe} ${windows_wxs} ${windows_icon} ${CMAKE_CURRENT_LIST_DIR}/run_wixl.cmake
-            ${CMAKE_CURRENT_LIST_DIR}/finish_msi.py
+            ${CMAKE_CURRENT_LIST_DIR}/finish_msi.py ${windows_licence} ${windows_notices}
     COMMENT "Building the Windows Installer package")
 
 add_custom_target(windows_packages ALL DEPENDS ${windows_zip} ${windows_installer} ${windows_msi})

@@ -184,9 +184,13 @@ if [[ ! -f $qt_prefix/.complete ]]; then
     touch "$qt_prefix/.complete"
 fi
 rm -rf "$cache/scratch"
-# What the program's build reads: the prefixes (a CMake list) and Qt's host tools.
+# What the program's build reads: the prefixes (a CMake list), Qt's host tools,
+# and which library each prefix holds, built from which source package (the
+# packages' notices are made from those sources' attribution files).
 env_file=$cache/toolchain-$qt_key-$jpeg_key.env
 printf 'DIVISION_TABLE_WINDOWS_PREFIX="%s;%s"\nDIVISION_TABLE_QT_HOST_PATH="%s"\nDIVISION_TABLE_QT_HOST_PATH_CMAKE_DIR="%s"\n' \
     "$qt_prefix" "$jpeg_prefix" "$host_path" "$host_cmake_dir" >"$env_file"
+printf 'DIVISION_TABLE_WINDOWS_SOURCES="Qt=%s=%s;libjpeg-turbo=%s=%s"\n' \
+    "$qt_prefix" "$qt_dsc" "$jpeg_prefix" "$jpeg_dsc" >>"$env_file"
 log "ready: $qt_prefix, $jpeg_prefix"
 echo "$env_file"

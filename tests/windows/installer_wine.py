@@ -2,7 +2,8 @@
 """The Windows installer under Wine, as a teacher without administrator rights
 uses it, in a brand-new Wine prefix (a copy of one just made):
 
-  - a silent install (setup.exe /S) puts the program under the user's own
+  - a silent install (setup.exe /S) puts the program, with its LICENSE.txt
+    and THIRD-PARTY-NOTICES.txt, under the user's own
     %LOCALAPPDATA%\\Programs, a shortcut "Таблица деления" in the user's
     Start menu, and an entry in the list of installed programs (HKCU);
   - the installed program starts (Form1 comes up) and ends with status 0 when
@@ -44,7 +45,10 @@ def test(setup, scratch):
         program = os.path.join(user, "AppData", "Local", "Programs", PRODUCT, "division-table.exe")
         shortcut = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
                                 "Programs", PRODUCT + ".lnk")
-        for path, what in ((program, "the program"), (shortcut, "the Start-menu shortcut")):
+        folder = os.path.dirname(program)
+        for path, what in ((program, "the program"), (shortcut, "the Start-menu shortcut"),
+                           (os.path.join(folder, "LICENSE.txt"), "the licence"),
+                           (os.path.join(folder, "THIRD-PARTY-NOTICES.txt"), "the third-party notices")):
             if not os.path.isfile(path):
                 raise Failure("%s is not at %s" % (what, path))
         installed = sorted(wine.files() - files_before)

@@ -3,7 +3,8 @@
 in a brand-new Wine prefix (a copy of one just made):
 
   - `msiexec /i PACKAGE.msi /qn` installs without a question: the program
-    under Program Files\\Таблица деления, the Start-menu shortcut "Таблица
+    under Program Files\\Таблица деления with its LICENSE.txt and
+    THIRD-PARTY-NOTICES.txt, the Start-menu shortcut "Таблица
     деления", and one entry in the list of installed programs under HKLM
     (name, version, publisher, size);
   - the installed program starts (Form1 comes up) and ends with status 0;
@@ -36,6 +37,7 @@ TIME_LIMIT = 220            # seconds for the whole run (Wine's ending comes on 
 PRODUCT = "Таблица деления"
 PUBLISHER = "Division table maintainers"
 UNINSTALL = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+LICENCE_FILES = ("LICENSE.txt", "THIRD-PARTY-NOTICES.txt")   # beside the program
 
 
 def our_entries(wine):
@@ -69,8 +71,9 @@ def shortcuts(prefix):
 
 def check_installed(wine, version):
     program = installed_program(wine.prefix)
-    if not os.path.isfile(program):
-        raise Failure("the program is not at %s" % program)
+    for path in (program, *(os.path.join(os.path.dirname(program), name) for name in LICENCE_FILES)):
+        if not os.path.isfile(path):
+            raise Failure("%s is not installed: no %s" % (os.path.basename(path), path))
     links = shortcuts(wine.prefix)
     if len(links) != 1:
         raise Failure("%d Start-menu shortcuts %r, not one" % (len(links), PRODUCT))
