@@ -73,21 +73,51 @@
     // Qt's windows take no touch gestures, so a finger on a sheet would not
     // scroll the page: they may (a tap still reaches the sheet as a click).
     // And the captions in a face every system has, as the desktop's are.
-    const adjustWindows = () => {
-        const root = byId('screen').querySelector('#qt-shadow-container')?.shadowRoot;
-        if (!root)
-            return;
-        const rule = '.qt-screen div { touch-action: manipulation; } ' +
-            '.qt-window.has-title .title-bar .window-name { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; }';
+    const windowRules = '.qt-screen div { touch-action: manipulation; } ' +
+        '.qt-window.has-title .title-bar .window-name { ' +
+        'font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; }';
+    const adjustWindows = root => {
         if ('adoptedStyleSheets' in root && typeof CSSStyleSheet.prototype.replaceSync === 'function') {
             const sheet = new CSSStyleSheet();
-            sheet.replaceSync(rule);
+            sheet.replaceSync(windowRules);
             root.adoptedStyleSheets = [...root.adoptedStyleSheets, sheet];
         } else {
             const style = document.createElement('style');
-            style.textContent = rule;
+            style.textContent = windowRules;
             root.appendChild(style);
         }
+    };
+
+    // The program is running once Qt's screen (its shadow root, where the
+    // sheets are) holds the first window: the main sheet.
+    const watchScreen = () => {
+        const screen = byId('screen');
+        const seeWindows = root => {
+            const running = () => {
+                if (!root.querySelector('.qt-window'))
+                    return false;
+                show('loading', false);
+                if (body.dataset.state === 'loading')
+                    setState('running');
+                return true;
+            };
+            if (running())
+                return;
+            const watcher = new MutationObserver(() => running() && watcher.disconnect());
+            watcher.observe(root, { childList: true, subtree: true });
+        };
+        const found = () => {
+            const root = screen.querySelector('#qt-shadow-container')?.shadowRoot;
+            if (!root)
+                return false;
+            adjustWindows(root);
+            seeWindows(root);
+            return true;
+        };
+        if (found())
+            return;
+        const watcher = new MutationObserver(() => found() && watcher.disconnect());
+        watcher.observe(screen, { childList: true, subtree: true });
     };
 
     const start = async () => {
@@ -100,6 +130,7 @@
             fail('download'); // one of the scripts did not arrive
             return;
         }
+        watchScreen();
         const module = loadModule();
         module.catch(() => fail('download'));
         try {
@@ -108,11 +139,6 @@
                     entryFunction: entry,
                     containerElements: [byId('screen')],
                     module,
-                    onLoaded: () => {
-                        adjustWindows();
-                        show('loading', false);
-                        setState('running');
-                    },
                     onExit: status => (status.crashed ? fail('crash') : ended()),
                 },
             });
