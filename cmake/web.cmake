@@ -39,7 +39,8 @@ target_link_options(division-table PRIVATE
 # The sheets are drawn in the Fusion style, which is part of Qt Widgets.
 qt_import_plugins(division-table EXCLUDE_BY_TYPE styles)
 
-# --- the site: build/web (DIVISION_TABLE_SITE_DIR)
+# --- the site: build/web (DIVISION_TABLE_SITE_DIR); and, for the benchmark
+# only, the same page around a bare Qt window (scripts/bench-web.mjs)
 set(DIVISION_TABLE_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the static web site is made")
 set(site_sources
     packaging/web/index.html
@@ -53,14 +54,23 @@ set(site_sources
     app/icon/division-table-192.png
     app/icon/division-table-512.png)
 list(TRANSFORM site_sources PREPEND ${PROJECT_SOURCE_DIR}/)
-add_custom_target(site ALL
-    COMMAND ${CMAKE_COMMAND}
-        -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-        -DBINARY_DIR=${CMAKE_BINARY_DIR}
-        -DSITE_DIR=${DIVISION_TABLE_SITE_DIR}
-        -DPROGRAM=$<TARGET_FILE_BASE_NAME:division-table>
-        -DVERSION=${PROJECT_VERSION}
-        -P ${PROJECT_SOURCE_DIR}/packaging/web/make_site.cmake
-    DEPENDS division-table ${site_sources}
-    COMMENT "Making the web site in ${DIVISION_TABLE_SITE_DIR}"
-    VERBATIM)
+function(division_table_site target all program site_dir)
+    add_custom_target(${target} ${all}
+        COMMAND ${CMAKE_COMMAND}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DBINARY_DIR=${CMAKE_BINARY_DIR}
+            -DSITE_DIR=${site_dir}
+            -DPROGRAM=$<TARGET_FILE_BASE_NAME:${program}>
+            -DVERSION=${PROJECT_VERSION}
+            -P ${PROJECT_SOURCE_DIR}/packaging/web/make_site.cmake
+        DEPENDS ${program} ${site_sources}
+        COMMENT "Making the web site in ${site_dir}"
+        VERBATIM)
+endfunction()
+division_table_site(site ALL division-table ${DIVISION_TABLE_SITE_DIR})
+
+add_executable(floor-window EXCLUDE_FROM_ALL bench/floor_window_web.cpp)
+target_link_libraries(floor-window PRIVATE Qt6::Widgets)
+target_link_options(floor-window PRIVATE "SHELL:-s DYNAMIC_EXECUTION=0")
+qt_import_plugins(floor-window EXCLUDE_BY_TYPE styles)
+division_table_site(floor-site "" floor-window ${CMAKE_BINARY_DIR}/floor-site)

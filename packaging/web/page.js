@@ -88,6 +88,13 @@
         }
     };
 
+    // Offline after the first visit; a page without it still works online.
+    // Only once the program runs, when the browser has every file at hand.
+    const keepForOffline = () => {
+        if ('serviceWorker' in navigator && window.isSecureContext)
+            navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    };
+
     // The program is running once Qt's screen (its shadow root, where the
     // sheets are) holds the first window: the main sheet.
     const watchScreen = () => {
@@ -97,8 +104,10 @@
                 if (!root.querySelector('.qt-window'))
                     return false;
                 show('loading', false);
-                if (body.dataset.state === 'loading')
+                if (body.dataset.state === 'loading') {
                     setState('running');
+                    keepForOffline();
+                }
                 return true;
             };
             if (running())
@@ -147,9 +156,5 @@
         }
     };
 
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-        // Offline after the first visit; a page without it still works online.
-        navigator.serviceWorker.register('service-worker.js').catch(() => {});
-    }
     start();
 })();

@@ -11,7 +11,9 @@ const FILES = [@FILES@];
 
 self.addEventListener('install', event => {
     event.waitUntil(caches.open(CACHE)
-        .then(cache => cache.addAll(FILES.map(file => new Request(file, { cache: 'reload' }))))
+        // Revalidated, not fetched again: on the first visit the page has just
+        // downloaded them, and the server answers "not modified".
+        .then(cache => cache.addAll(FILES.map(file => new Request(file, { cache: 'no-cache' }))))
         .then(() => self.skipWaiting()));
 });
 

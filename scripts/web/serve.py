@@ -2,8 +2,8 @@
 """Serves the web site (build/web) on loopback, as a careful static server would.
 
 Sends the pre-compressed .br or .gz beside a file when the browser accepts it,
-the right types for WebAssembly and the manifest, and the page's strict
-Content-Security-Policy as a header. For trying the site by hand and for the
+the right types for WebAssembly and the manifest, the page's strict
+Content-Security-Policy as a header, and "not modified" to a revalidation. For trying the site by hand and for the
 browser tests:
 
     scripts/web/serve.py [--port 8030] [--no-csp] [--fail FILE ...] [SITE]
@@ -17,7 +17,10 @@ import http.server
 import os
 import sys
 
-CSP = "script-src 'self' 'wasm-unsafe-eval'"
+# Scripts only from the site itself, and WebAssembly; Qt for WebAssembly
+# draws window decorations with style elements and data: pictures.
+CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+       "img-src 'self' data:; object-src 'none'; base-uri 'none'")
 TYPES = {
     ".wasm": "application/wasm",
     ".js": "text/javascript; charset=utf-8",
@@ -55,9 +58,18 @@ def handler_for(site, csp, failing):
                     encoding, body = coding, local + suffix
                     break
             handle = open(body, "rb")
+            stat = os.fstat(handle.fileno())
+            tag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
+            if tag in self.headers.get("If-None-Match", ""):
+                handle.close()
+                self.send_response(304)
+                self.send_header("ETag", tag)
+                self.end_headers()
+                return None
             self.send_response(200)
+            self.send_header("ETag", tag)
             self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
-            self.send_header("Content-Length", str(os.fstat(handle.fileno()).st_size))
+            self.send_header("Content-Length", str(stat.st_size))
             if encoding:
                 self.send_header("Content-Encoding", encoding)
             self.send_header("Vary", "Accept-Encoding")
