@@ -51,7 +51,7 @@ WEB_PACKAGES_TRIXIE=(
     dpkg-dev xz-utils debian-archive-keyring
     fonts-liberation fonts-urw-base35 fonts-dejavu-core gzip brotli
 )
-WEB_PACKAGES_OTHER=(mmdebstrap bubblewrap debian-archive-keyring git)
+WEB_PACKAGES_OTHER=(mmdebstrap bubblewrap uidmap debian-archive-keyring git)   # uidmap: both without root
 windows=false
 web=false
 if [[ "${1:-}" == --windows ]]; then
