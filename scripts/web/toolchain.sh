@@ -23,11 +23,12 @@ key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-16; }
 
 # What the Debian 13 root holds: the compilers and Qt's host tools (6.8.2, the
 # version of the Qt built here), the tools that unpack Debian's sources, the
-# faces the sheets are drawn in, and the compressors for the site.
+# faces the sheets are drawn in and the tool that cuts them down, and the
+# compressors for the site.
 ROOT_PACKAGES=(
     emscripten cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools
     dpkg-dev xz-utils debian-archive-keyring
-    fonts-liberation fonts-urw-base35 fonts-dejavu-core
+    fonts-liberation fonts-urw-base35 fonts-dejavu-core python3-fonttools
     gzip brotli
 )
 
