@@ -84,6 +84,8 @@ class PuppeteerPage {
         await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
     }
     async click(x, y) { await this.page.mouse.click(x, y); }
+    // Text as a touch screen's keyboard gives it: into the focused element, with no key events.
+    async insertText(text) { await this.page.keyboard.sendCharacter(text); }
     async tap(x, y)
     {
         if (!this.touch)
@@ -144,7 +146,7 @@ async function openFirefox(scope)
 // ---- WebKitGTK, through WebKitWebDriver ----
 
 const kWebDriverKeys = {
-    Enter: '\uE007', Tab: '\uE004', Backspace: '\uE003', Escape: '\uE00C', F10: '\uE03A',
+    Enter: '\uE007', Tab: '\uE004', Backspace: '\uE003', Escape: '\uE00C', F10: '\uE03A', End: '\uE010',
     ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
 };
 
