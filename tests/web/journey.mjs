@@ -10,13 +10,17 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './lib/browsers.mjs';
 import { check, runTest, sleep } from './lib/outcome.mjs';
-import { ProgramPage } from './lib/program_page.mjs';
+import { ProgramPage, sheetFor } from './lib/program_page.mjs';
 import { checkClear, checkTickerMoves, checkWrongThenPerfect } from './lib/sheet_exercise.mjs';
 import { serveSite } from './lib/site.mjs';
 
 const [site, engine = 'chromium', scopeOfRun = 'main'] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const desktopScreenshot = path.join(here, '../../docs/screenshot.png');
+
+// Whether the top-left corner of one frame lies inside another.
+const within = (outer, inner) => inner.left > outer.left && inner.left < outer.left + outer.width
+    && inner.top > outer.top && inner.top < outer.top + outer.height;
 
 runTest(async scope => {
     const server = await serveSite(site, scope);
@@ -33,15 +37,17 @@ runTest(async scope => {
     const divisors = scopeOfRun === 'all' ? [2, 3, 4, 5, 6, 7, 8, 9] : [5];
     for (const divisor of divisors) {
         await program.chooseFromMenu(divisor);
+        // In front: found at its place, and (below) taking the clicks meant for it.
         await program.waitForSheet(divisor);
-        if (divisor !== 2)
-            await program.waitUntilCovered(2);
         await checkTickerMoves(program, divisor);
         await checkWrongThenPerfect(program, divisor, { desktopReference: divisor === 2 ? desktopScreenshot : null });
         await checkClear(program, divisor);
         if (divisor !== 2) {
             await program.click(divisor, 'back');
             await program.waitForSheet(2);
+            // The main sheet in front again hides whatever of this one lies under it.
+            if (within(sheetFor(2).frame, sheetFor(divisor).frame))
+                await program.waitUntilCovered(divisor);
         }
     }
 

@@ -23,7 +23,8 @@ export const kViewport = { width: 1280, height: 800 };
 function freshDirectory(scope, label)
 {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), `division-table-${label}-`));
-    scope.defer(() => fs.rmSync(dir, { recursive: true, force: true }));
+    // A browser's last helper processes may still be writing there as it closes.
+    scope.defer(() => fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }));
     return dir;
 }
 

@@ -109,8 +109,8 @@ function compareWithDesktop(shot, corner, sheet, referenceFile, label)
     const page = blockMeans(shot, { left: corner.left, top: corner.top + top, width, height }, width / 20, height / 20);
     const desktop = blockMeans(reference, { left: referenceCorner.left, top: referenceCorner.top + top, width, height },
                                width / 20, height / 20);
-    const apart = cellsApart(page, desktop, 48);
+    const apart = cellsApart(page, desktop, 24);
     console.log(`sheet ${sheet.divisor} against the desktop: ${(apart * 100).toFixed(1)} % of cells apart`);
-    verify(shot, `${label} against the desktop`, apart < 0.08,
+    verify(shot, `${label} against the desktop`, apart < 0.03,
            `${(apart * 100).toFixed(1)} % of its 20 px cells differ from the desktop's screenshot`);
 }

@@ -25,8 +25,12 @@ const kTypes = {
     '.woff2': 'font/woff2',
 };
 
-export const kStrictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
-    + "object-src 'none'; base-uri 'none'; report-uri /__csp_report";
+// What every test serves under: scripts only from the site itself, WebAssembly
+// compiled from them, nothing inline or evaluated.
+export const kScriptPolicy = "script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; "
+    + 'report-uri /__csp_report';
+// The strictest a school's server may send: everything else from the site itself too.
+export const kStrictPolicy = `default-src 'self'; ${kScriptPolicy}`;
 
 // Which pre-compressed copy to send, best first, if the request accepts it.
 const kEncodings = [['br', '.br'], ['gzip', '.gz']];
@@ -45,7 +49,7 @@ function accepted(request, encoding)
 //   server.failing = RegExp  matching paths answer 404, as a broken upload does
 //   server.violations        the policy violations browsers reported
 //   server.requests          every path asked for, with the encoding sent
-export async function startStaticServer(root, { policy = kStrictPolicy } = {})
+export async function startStaticServer(root, { policy = kScriptPolicy } = {})
 {
     root = fs.realpathSync(root);
     const state = { offline: false, failing: null, violations: [], requests: [] };
