@@ -51,12 +51,20 @@ runTest(async scope => {
         }
     }
 
-    await program.chooseFromMenu('Выход');
+    // Ending unwinds the program with an exception (emscripten's ExitStatus),
+    // which the page reports as uncaught: errors count until then.
+    const errors = page.consoleMessages.filter(m => m.startsWith('pageerror'));
+    check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+
+    // "Выход" by keyboard after the round of every sheet, by mouse (as the
+    // desktop's end-to-end test does) after the main journey.
+    if (scopeOfRun === 'all')
+        await program.chooseFromMenu('Выход');
+    else
+        await program.clickExitInMenu();
     await program.waitForState('ended', 15);
     const ended = await program.visibleText('#ended');
     check(ended.includes('Программа завершена'), `the page does not say the program ended: "${ended}"`);
     check(!(await program.whereIs(await program.screenshot(), 2)), 'the main sheet is still shown after "Выход"');
     check((await program.visibleText('#restart')).includes('Начать заново'), 'no "Начать заново" to start again');
-    check(!page.consoleMessages.some(m => m.startsWith('pageerror')),
-          `errors in the page: ${page.consoleMessages.filter(m => m.startsWith('pageerror')).join('; ')}`);
 }, { limitSeconds: scopeOfRun === 'all' ? 280 : 150 });

@@ -45,8 +45,10 @@ export function findSheetCorner(image, background, expected, { slack = { left: 8
     return null;
 }
 
+export const isDark = p => p[0] + p[1] + p[2] < 3 * 110;
+
 // The dark pixels (text) of a region, cut to their bounding box.
-export function ink(image, { left, top, width, height }, isInk = p => p[0] + p[1] + p[2] < 3 * 110)
+export function ink(image, { left, top, width, height }, isInk = isDark)
 {
     let minX = Infinity, minY = Infinity, maxX = -1, maxY = -1;
     for (let y = top; y < top + height; ++y)

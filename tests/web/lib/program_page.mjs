@@ -10,7 +10,7 @@
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Failure, check, sleep, waitFor } from './outcome.mjs';
-import { blockMeans, findSheetCorner, ink, isMessageRed, meansDistance, readImage, sameInk } from './pixels.mjs';
+import { blockMeans, findSheetCorner, ink, isDark, isMessageRed, meansDistance, pixel, readImage, sameInk } from './pixels.mjs';
 import { readCatalogue } from './sheet_catalogue.mjs';
 
 const kSource = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -39,7 +39,17 @@ export class ProgramPage {
         this.corners = new Map();
     }
 
-    state() { return this.page.evaluate('document.body.dataset.state || ""'); }
+    // Empty while the page is being replaced (a reload), when there is no document to ask.
+    async state()
+    {
+        try {
+            return await this.page.evaluate('document.body ? document.body.dataset.state || "" : ""');
+        } catch (error) {
+            if (/context was destroyed|navigat|no such frame|Cannot find context/i.test(error.message))
+                return '';
+            throw error;
+        }
+    }
 
     async waitForState(wanted, seconds = 60)
     {
@@ -152,6 +162,27 @@ export class ProgramPage {
         }
         await sleep(100);
         await this.page.press('Enter');
+    }
+
+    // The main sheet's last menu entry ("Выход") clicked: the right-most word of
+    // dark text in the menu bar, the strip just above the sheet's client area.
+    async clickExitInMenu()
+    {
+        const shot = await this.screenshot();
+        const corner = this.corners.get(2);
+        const columns = [];
+        for (let x = corner.left; x < Math.min(shot.width, corner.left + sheetFor(2).frame.width); ++x)
+            for (let y = corner.top - 16; y < corner.top - 3; ++y)
+                if (isDark(pixel(shot, x, y))) {
+                    columns.push(x);
+                    break;
+                }
+        if (!columns.length)
+            throw new Failure('no menu bar above the main sheet');
+        let start = columns[columns.length - 1];
+        for (let i = columns.length - 1; i > 0 && columns[i] - columns[i - 1] < 8; --i)
+            start = columns[i - 1];
+        await this.page.click(Math.round((start + columns[columns.length - 1]) / 2), corner.top - 10);
     }
 
     async typeAnswer(divisor, row, text, { replace = false, touch = false } = {})
