@@ -30,14 +30,22 @@ runTest(async scope => {
             window.__policyViolations.push(`${event.effectiveDirective} ${event.blockedURI}`));
     });
     const program = new ProgramPage(page);
-    await program.open(`${server.origin}/`);
-    await program.typeAnswer(2, 1, '6');
-    await program.click(2, 'check');
+    const violations = async () => [...await page.evaluate('window.__policyViolations || []'), ...server.violations,
+                                    ...page.consoleMessages.filter(m => /Content Security Policy/i.test(m))];
+    // A blocked style or picture leaves the sheets undrawn: the violations say why.
+    let drawn = null;
+    try {
+        await program.open(`${server.origin}/`);
+        await program.typeAnswer(2, 1, '6');
+        await program.click(2, 'check');
+    } catch (error) {
+        drawn = error;
+    }
     await sleep(1000); // reports are sent a moment after the violation
-    const inPage = await page.evaluate('window.__policyViolations');
-    const consoleViolations = page.consoleMessages.filter(m => /Content Security Policy/i.test(m));
-    check(inPage.length === 0 && server.violations.length === 0 && consoleViolations.length === 0,
-          `policy violations: ${[...inPage, ...server.violations, ...consoleViolations].join('\n')}`);
+    const found = await violations();
+    check(found.length === 0, `policy violations:\n${found.map(v => v.slice(0, 300)).join('\n')}`);
+    if (drawn)
+        throw drawn;
     const wasm = server.requests.find(r => r.path.endsWith('.wasm'));
     check(wasm && wasm.encoding !== 'identity', `the module was sent uncompressed (${JSON.stringify(wasm)})`);
 }, { limitSeconds: 120 });
