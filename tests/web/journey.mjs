@@ -9,7 +9,7 @@
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './lib/browsers.mjs';
-import { check, runTest, sleep } from './lib/outcome.mjs';
+import { check, runTest } from './lib/outcome.mjs';
 import { ProgramPage, sheetFor } from './lib/program_page.mjs';
 import { checkClear, checkTickerMoves, checkWrongThenPerfect } from './lib/sheet_exercise.mjs';
 import { serveSite } from './lib/site.mjs';

@@ -28,6 +28,12 @@ function freshDirectory(scope, label)
     return dir;
 }
 
+// A browser named in the environment is that one or none; else Debian's names.
+function setting(variable, ...names)
+{
+    return process.env[variable] ? [process.env[variable]] : names;
+}
+
 async function loadPuppeteer()
 {
     try {
@@ -104,7 +110,7 @@ function cdpSession(page)
 
 async function openChromium(scope, { touch = false } = {})
 {
-    const executablePath = findProgram(process.env.DIVISION_TABLE_CHROMIUM || 'chromium', 'chromium-browser');
+    const executablePath = findProgram(...setting('DIVISION_TABLE_CHROMIUM', 'chromium', 'chromium-browser'));
     if (!executablePath)
         throw new Skip('Chromium is not installed (Debian package chromium)');
     const puppeteer = await loadPuppeteer();
@@ -124,7 +130,7 @@ async function openChromium(scope, { touch = false } = {})
 
 async function openFirefox(scope)
 {
-    const executablePath = findProgram(process.env.DIVISION_TABLE_FIREFOX || 'firefox-esr', 'firefox');
+    const executablePath = findProgram(...setting('DIVISION_TABLE_FIREFOX', 'firefox-esr', 'firefox'));
     if (!executablePath)
         throw new Skip('Firefox ESR is not installed (Debian package firefox-esr)');
     const puppeteer = await loadPuppeteer();
@@ -213,7 +219,7 @@ function miniBrowser()
 
 async function openWebKit(scope)
 {
-    const driver = findProgram(process.env.DIVISION_TABLE_WEBKIT_DRIVER || 'WebKitWebDriver');
+    const driver = findProgram(...setting('DIVISION_TABLE_WEBKIT_DRIVER', 'WebKitWebDriver'));
     if (!driver)
         throw new Skip('WebKitWebDriver is not installed (Debian package webkit2gtk-driver)');
     const binary = miniBrowser();

@@ -9,7 +9,7 @@
 // catalogue place from #screen's corner, #ended and #failure with their texts.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Failure, check, sleep, waitFor } from './outcome.mjs';
+import { Failure, sleep, waitFor } from './outcome.mjs';
 import { blockMeans, findSheetCorner, ink, isDark, isMessageRed, meansDistance, pixel, readImage, sameInk } from './pixels.mjs';
 import { readCatalogue } from './sheet_catalogue.mjs';
 

@@ -6,7 +6,7 @@
 // same sheet, which the program draws in the same face.
 import os from 'node:os';
 import path from 'node:path';
-import { Failure, check, sleep } from './outcome.mjs';
+import { Failure, sleep } from './outcome.mjs';
 import { blockMeans, cellsApart, findSheetCorner, readImage, writePng } from './pixels.mjs';
 import { sameInk, sheetFor, shows } from './program_page.mjs';
 
