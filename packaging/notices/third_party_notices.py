@@ -478,7 +478,7 @@ def section(out, title, details, copyrights, texts):
         out.append("\n" + text)
 
 
-def copyright_lines(entry):
+def attribution_copyrights(entry):
     """An attribution's copyright lines: a string of lines, or (Qt 6.8) a list
     of them, or a file of them beside the attribution."""
     lines = entry.get("Copyright", "")
@@ -488,10 +488,16 @@ def copyright_lines(entry):
     return [line for line in lines if line.strip()]
 
 
-def licence_text(entry):
+def licence_text(entry, tree):
     files = entry.get("LicenseFiles") or entry.get("LicenseFile") or []
-    files = [files] if isinstance(files, str) else files
-    return [read_text(os.path.normpath(os.path.join(entry["folder"], name))) for name in files] or [
+    files = [os.path.join(entry["folder"], name) for name in ([files] if isinstance(files, str) else files)]
+    if not files:
+        # Qt 6.8 names some licences only by their SPDX ids, whose texts stand
+        # in the tree's LICENSES folder.
+        ids = re.findall(r"[\w.+-]+", entry.get("LicenseId", ""))
+        files = [path for path in (os.path.join(tree, "LICENSES", i + ".txt") for i in ids
+                                   if i not in ("AND", "OR", "WITH")) if os.path.isfile(path)]
+    return [read_text(os.path.normpath(path)) for path in files] or [
         "%s: there is no licence text beyond the lines above.\n" % entry.get("License", "No licence")]
 
 
@@ -599,7 +605,7 @@ def main():
             details = (["Version " + version] if version and len(version) < 40 else []) + [
                 "Part of %s %s, linked in: %s" % (source.name, source.version, ", ".join(sorted(linked))),
                 "Licence: " + licence]
-            section(out, entry["Name"], details, copyright_lines(entry), licence_text(entry))
+            section(out, entry["Name"], details, attribution_copyrights(entry), licence_text(entry, source.tree))
     for source_package, packages in sorted(by_package.items()):
         files = sorted({os.path.basename(path) for paths in packages.values() for path in paths})
         first = sorted(packages)[0]

@@ -73,12 +73,14 @@ def check_packages(zip_path, setup_path, msi_path, notices, licence, problems):
                 problems.append("unzip -l lists no division-table/%s" % name)
             elif archive.read("division-table/" + name) != data:
                 problems.append("the .zip's %s is not the build's" % name)
-    listing = subprocess.run(["7zz", "l", "-ba", setup_path], stdout=subprocess.PIPE, text=True,
+    # Debian 12's 7zip package names its program 7zz; Debian 13's, 7z.
+    seven_zip = shutil.which("7zz") or shutil.which("7z") or "7zz"
+    listing = subprocess.run([seven_zip, "l", "-ba", setup_path], stdout=subprocess.PIPE, text=True,
                              check=True).stdout.splitlines()
     for name, data in wanted.items():
         if not any(line.split()[-1:] == [name] for line in listing):
             problems.append("7-Zip lists no %s in the installer: %s" % (name, listing))
-        elif subprocess.run(["7zz", "e", "-so", setup_path, name], stdout=subprocess.PIPE,
+        elif subprocess.run([seven_zip, "e", "-so", setup_path, name], stdout=subprocess.PIPE,
                             check=True).stdout != data:
             problems.append("the installer's %s is not the build's" % name)
     folder = tempfile.mkdtemp()
