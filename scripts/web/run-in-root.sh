@@ -14,7 +14,8 @@ binds=(--bind "$here" "$here" --bind "$cache" "$cache")
 # A git worktree keeps its repository elsewhere; the build reads the commit time.
 common=$(git -C "$here" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
 if [[ -n $common && $common != "$here"/* ]]; then binds+=(--ro-bind "$common" "$common"); fi
-exec bwrap --bind "$root" / "${binds[@]}" --proc /proc --dev /dev --tmpfs /tmp \
+# /tmp first: mounted after the binds it would hide a tree that lies under /tmp.
+exec bwrap --bind "$root" / --tmpfs /tmp "${binds[@]}" --proc /proc --dev /dev \
     --ro-bind /etc/resolv.conf /etc/resolv.conf \
     --setenv DIVISION_TABLE_WEB_ROOT "$root" --setenv HOME "$HOME" \
     --setenv PATH /usr/local/bin:/usr/bin:/bin \
