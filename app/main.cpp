@@ -9,6 +9,7 @@
 // reads is the session's, to pick the display backend (display_backend.h).
 #include "display_backend.h"
 #include "navigation.h"
+#include "sheet_faces.h"
 #include "window_set.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
 #endif
 
+    app::provideSheetFaces();
     app::WindowSet windows;
     app::Navigator navigator(windows);
     windows.start();

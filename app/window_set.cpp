@@ -2,6 +2,7 @@
 #include "window_set.h"
 
 #include "desktop_identity.h"
+#include "program_end.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,7 +25,7 @@ WindowSet::WindowSet(pictures::PictureStore &pictures)
 
     // No question, nothing to save: the main window's closing ends the run,
     // whatever other sheets are open.
-    connect(mainSheet(), &sheet::SheetWindow::closed, this, [] { QCoreApplication::exit(0); });
+    connect(mainSheet(), &sheet::SheetWindow::closed, this, &endProgram);
 }
 
 WindowSet::~WindowSet() = default;

@@ -7,6 +7,7 @@
 #       chroma subsampling, so coloured outlines stay crisp), either
 #       baseline or progressive as listed in the table below.
 #   app/icon/division-table.svg   ->  app/icon/division-table-48.png
+#                                     app/icon/division-table-192.png, -512.png (web)
 #                                     app/icon/division-table-32.png
 #       48x48 in full colour with alpha; 32x32 reduced (without dithering) to
 #       the classic 16-colour VGA/Windows palette, with 1-bit transparency.
@@ -74,6 +75,13 @@ echo "Icon:"
 rsvg-convert --width=48 --height=48 --format=png \
     --output="$icon/division-table-48.png" "$icon/division-table.svg"
 echo "  division-table-48.png  48x48  full colour"
+
+# The web page's icons for home screens (manifest.webmanifest), full colour.
+for size in 192 512; do
+    rsvg-convert --width=$size --height=$size --format=png \
+        --output="$icon/division-table-$size.png" "$icon/division-table.svg"
+    echo "  division-table-$size.png  ${size}x$size  full colour (web)"
+done
 
 # The classic 16-colour palette as a 16x1 image to map onto.
 palette=(000000 800000 008000 808000 000080 800080 008080 C0C0C0

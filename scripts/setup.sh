@@ -3,7 +3,8 @@
 # archive (only the missing packages, with sudo when not root), then configures
 # and builds the program with the default preset. Run first by run.sh and test.sh.
 # With --windows it installs instead what the Windows cross-build and its tests
-# under Wine need, and builds nothing (scripts/build-windows.sh runs it so).
+# under Wine need, and builds nothing (scripts/build-windows.sh runs it so);
+# with --web, what the web build needs (scripts/build-web.sh runs it so).
 # Runs on Debian 12 and 13; names that depend on the release (the clang runtime
 # that carries libFuzzer) are looked up in the archive, not written down here.
 set -euo pipefail
@@ -44,10 +45,28 @@ WINDOWS_PACKAGES=(
     wine wine64 xvfb xauth python3-xlib xclip icoutils
     fonts-liberation fonts-urw-base35 fonts-dejavu-core
 )
+# The web build (scripts/build-web.sh) needs Debian 13's emscripten and Qt 6.8
+# tools: on Debian 13 from the system, elsewhere in a private Debian 13 root
+# that scripts/web/toolchain.sh makes with mmdebstrap (the same packages, its
+# ROOT_PACKAGES) and enters with bubblewrap.
+WEB_PACKAGES_TRIXIE=(
+    emscripten cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools
+    dpkg-dev xz-utils debian-archive-keyring
+    fonts-liberation fonts-urw-base35 fonts-dejavu-core gzip brotli
+)
+WEB_PACKAGES_OTHER=(mmdebstrap bubblewrap debian-archive-keyring git)
 windows=false
+web=false
 if [[ "${1:-}" == --windows ]]; then
     windows=true
     PACKAGES=("${WINDOWS_PACKAGES[@]}")
+elif [[ "${1:-}" == --web ]]; then
+    web=true
+    if [[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" == trixie ]]; then
+        PACKAGES=("${WEB_PACKAGES_TRIXIE[@]}")
+    else
+        PACKAGES=("${WEB_PACKAGES_OTHER[@]}")
+    fi
 fi
 
 # apt_get waits for another package manager (unattended-upgrades, a software
@@ -70,7 +89,7 @@ if ((${#missing[@]})); then apt_update; fi
 
 # libFuzzer comes with the clang runtime of clang's own major version
 # (libclang-rt-14-dev on Debian 12, libclang-rt-19-dev on Debian 13).
-if $windows; then
+if $windows || $web; then
     clang_major=
 elif command -v clang >/dev/null; then
     clang_major=$(clang -dumpversion | cut -d. -f1)
@@ -97,7 +116,7 @@ if ((${#wanted[@]})); then
     apt_get install -y -qq --no-install-recommends "${wanted[@]}"
 fi
 
-$windows && exit 0
+if $windows || $web; then exit 0; fi
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # Two builds of one commit give identical files: Qt's resource compiler stores a

@@ -19,9 +19,18 @@ OuterFrameKeeper::OuterFrameKeeper(QWidget *window, const QRect &frame)
 
 bool OuterFrameKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!fitted_ && watched == window_) {
+    if (fitted_)
+        return QObject::eventFilter(watched, event);
+    if (watched == window_) {
         switch (event->type()) {
         case QEvent::Show:
+            // Where the window system draws the decorations itself and knows
+            // them only once the window is on the screen (Qt for WebAssembly),
+            // they come with no move or resize: the first exposure tells.
+            if (QWindow *handle = window_->windowHandle())
+                handle->installEventFilter(this);
+            fitToDecorations();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
             fitToDecorations();
@@ -29,6 +38,8 @@ bool OuterFrameKeeper::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+    } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose) {
+        fitToDecorations();
     }
     return QObject::eventFilter(watched, event);
 }

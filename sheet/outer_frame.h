@@ -6,7 +6,8 @@
 // are is known only once it has framed the window. So the window opens with its
 // client area at the full designed size (right where nothing draws decorations),
 // and the first time the window system reports decorations the client area is
-// shrunk by them and the frame put back at the designed corner.
+// shrunk by them and the frame put back at the designed corner: when the window
+// moves or resizes, or at its first exposure, whichever first knows them.
 #pragma once
 
 #include <QObject>

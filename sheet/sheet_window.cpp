@@ -315,7 +315,9 @@ void SheetWindow::placeWindow()
 void SheetWindow::showInFront()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+    // Not show(): where the platform opens windows full-screen or maximized by
+    // default (Qt for WebAssembly), a sheet would lose its designed place and size.
+    setVisible(true);
     raise();
     activateWindow();
 }

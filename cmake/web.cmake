@@ -1,0 +1,76 @@
+# The web program: division-table.wasm with its emscripten glue, Qt for
+# WebAssembly, libjpeg-turbo and the sheets' faces linked in; and the static
+# site around it (packaging/web/). Included from the top-level CMakeLists.txt
+# when building with emscripten (scripts/build-web.sh).
+
+# The faces the Linux build draws the sheets in (see sheet/sheet_fonts.cpp), in
+# the styles the sheets use, from Debian's font packages; a page has no others.
+set(DIVISION_TABLE_FACES
+    truetype/liberation/LiberationSans-Regular.ttf
+    truetype/liberation/LiberationSans-Bold.ttf
+    truetype/liberation/LiberationSans-BoldItalic.ttf
+    truetype/liberation/LiberationSerif-BoldItalic.ttf
+    opentype/urw-base35/P052-Bold.otf
+    opentype/urw-base35/P052-BoldItalic.otf)
+set(DIVISION_TABLE_FONT_DIR /usr/share/fonts CACHE PATH "Where Debian's font packages install their faces")
+set(face_files)
+foreach(face IN LISTS DIVISION_TABLE_FACES)
+    set(file ${DIVISION_TABLE_FONT_DIR}/${face})
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "${file} is missing: install fonts-liberation and fonts-urw-base35")
+    endif()
+    get_filename_component(name ${face} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+    list(APPEND face_files ${file})
+endforeach()
+# Stored uncompressed: the whole .wasm travels compressed, and a face compressed
+# twice only grows.
+qt_add_resources(division_table_core faces
+    PREFIX /faces
+    OPTIONS -no-compress
+    FILES ${face_files})
+
+# No eval or new Function anywhere in the glue, so that the page runs under a
+# Content-Security-Policy allowing only its own scripts and WebAssembly.
+# The exit status reaches the page when the main sheet closes (app/program_end_web.cpp).
+target_link_options(division-table PRIVATE
+    "SHELL:-s DYNAMIC_EXECUTION=0"
+    "SHELL:-s EXIT_RUNTIME=1")
+# The sheets are drawn in the Fusion style, which is part of Qt Widgets.
+qt_import_plugins(division-table EXCLUDE_BY_TYPE styles)
+
+# --- the site: build/web (DIVISION_TABLE_SITE_DIR); and, for the benchmark
+# only, the same page around a bare Qt window (scripts/bench-web.mjs)
+set(DIVISION_TABLE_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the static web site is made")
+set(site_sources
+    packaging/web/index.html
+    packaging/web/page.css
+    packaging/web/page.js
+    packaging/web/service-worker.js
+    packaging/web/manifest.webmanifest
+    packaging/web/make_site.cmake
+    app/icon/division-table.svg
+    app/icon/division-table-48.png
+    app/icon/division-table-192.png
+    app/icon/division-table-512.png)
+list(TRANSFORM site_sources PREPEND ${PROJECT_SOURCE_DIR}/)
+function(division_table_site target all program site_dir)
+    add_custom_target(${target} ${all}
+        COMMAND ${CMAKE_COMMAND}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DBINARY_DIR=${CMAKE_BINARY_DIR}
+            -DSITE_DIR=${site_dir}
+            -DPROGRAM=$<TARGET_FILE_BASE_NAME:${program}>
+            -DVERSION=${PROJECT_VERSION}
+            -P ${PROJECT_SOURCE_DIR}/packaging/web/make_site.cmake
+        DEPENDS ${program} ${site_sources}
+        COMMENT "Making the web site in ${site_dir}"
+        VERBATIM)
+endfunction()
+division_table_site(site ALL division-table ${DIVISION_TABLE_SITE_DIR})
+
+add_executable(floor-window EXCLUDE_FROM_ALL bench/floor_window_web.cpp)
+target_link_libraries(floor-window PRIVATE Qt6::Widgets)
+target_link_options(floor-window PRIVATE "SHELL:-s DYNAMIC_EXECUTION=0")
+qt_import_plugins(floor-window EXCLUDE_BY_TYPE styles)
+division_table_site(floor-site "" floor-window ${CMAKE_BINARY_DIR}/floor-site)

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Builds what the web program links statically: Qt's base module for
+# WebAssembly (single-threaded) and libjpeg-turbo, with Debian 13's emscripten,
+# from Debian 13's source packages. Qt 6.8 needs emscripten 3.1.14 or later;
+# Debian 12's is 3.1.6, so on Debian 12 everything here (and the program's own
+# build, see run-in-root.sh) runs inside a private Debian 13 root made once with
+# mmdebstrap and kept in the cache; the system's apt configuration and packages
+# are left alone. On Debian 13 it builds directly.
+# The results are kept under keys made of the versions and the options, and
+# reused while the key matches; a build that did not finish is never reused.
+# Prints, on its last line, a file of shell variables that tell the program's
+# build where they are (and, on Debian 12, which root to build in).
+set -euo pipefail
+
+SUITE=trixie
+JPEG_SUITES=(trixie bookworm)   # the same libjpeg-turbo 2.1.5; the first the mirror serves
+MIRROR=http://deb.debian.org/debian
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cache=${DIVISION_TABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/division-table}/web
+jobs=$(nproc)
+log() { printf '[web toolchain] %s\n' "$*" >&2; }
+key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-16; }
+
+# What the Debian 13 root holds: the compilers and Qt's host tools (6.8.2, the
+# version of the Qt built here), the tools that unpack Debian's sources, the
+# faces the sheets are drawn in, and the compressors for the site.
+ROOT_PACKAGES=(
+    emscripten cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools
+    dpkg-dev xz-utils debian-archive-keyring
+    fonts-liberation fonts-urw-base35 fonts-dejavu-core
+    gzip brotli
+)
+
+# Only what the program uses: Core, Gui and Widgets, with the WebAssembly
+# platform and accessibility. Pictures are decoded by our own libjpeg-turbo.
+# Fonts come from the program's resources (a page has no fontconfig).
+QT_OPTIONS=(
+    -platform wasm-emscripten -static -release -optimize-size
+    -nomake examples -nomake tests -nomake benchmarks
+    -no-feature-thread -no-feature-sql -no-feature-network -no-feature-concurrent
+    -no-feature-xml -no-feature-printsupport -no-feature-dbus -no-feature-testlib
+    -no-feature-vulkan -no-icu
+    -qt-zlib -qt-libpng -no-libjpeg -no-gif -no-ico -qt-pcre -qt-harfbuzz -qt-freetype
+    -qt-doubleconversion -feature-accessibility
+)
+JPEG_OPTIONS=(
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+    -DWITH_SIMD=OFF -DCMAKE_BUILD_TYPE=Release
+)
+
+mkdir -p "$cache"
+
+# --- Debian 12 (or any release without the tools): into the Debian 13 root
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [[ "$release" != "$SUITE" && -z "${DIVISION_TABLE_WEB_ROOT:-}" ]]; then
+    root=$cache/root-$SUITE-$(key_of "$SUITE" "$MIRROR" "${ROOT_PACKAGES[@]}")
+    (
+        exec 9>"$cache/.root.lock"
+        flock 9
+        if [[ ! -f $root/.complete ]]; then
+            log "making a Debian 13 root in $root (a few minutes)"
+            rm -rf "$root"
+            # --variant=apt: apt and what it needs, then only the packages named here.
+            mmdebstrap --variant=apt --include="$(IFS=,; echo "${ROOT_PACKAGES[*]}")" \
+                --aptopt='APT::Install-Recommends "false"' \
+                "$SUITE" "$root" "$MIRROR" >&2
+            touch "$root/.complete"
+        fi
+    )
+    "$here/scripts/web/run-in-root.sh" "$root" "$here/scripts/web/toolchain.sh"
+    exit
+fi
+
+# --- sources, fetched with a private apt state (no system's sources touched)
+apt_dir=$cache/apt
+private_apt() {
+    apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+        -o Dir::State="$apt_dir/state" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 \
+        -o APT::Sandbox::User="$(id -un)" "$@"
+}
+fetch_sources() {
+    mkdir -p "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" "$cache/sources"
+    local suite
+    for suite in $(printf '%s\n' "$SUITE" "${JPEG_SUITES[@]}" | sort -u); do
+        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $MIRROR $suite main"
+    done >"$apt_dir/sources.list"
+    if ! cmp -s "$apt_dir/sources.list" "$apt_dir/state/sources.list" \
+        || [[ -z "$(find "$apt_dir/state/lists" -name '*_Sources*' -mmin -1440 2>/dev/null)" ]]; then
+        private_apt update >&2
+        cp "$apt_dir/sources.list" "$apt_dir/state/sources.list"
+    fi
+    cd "$cache/sources"
+    ls qt6-base_*.dsc >/dev/null 2>&1 || private_apt source --download-only "qt6-base/$SUITE" >&2
+    if ! ls libjpeg-turbo_*.dsc >/dev/null 2>&1; then
+        for suite in "${JPEG_SUITES[@]}"; do
+            private_apt source --download-only "libjpeg-turbo/$suite" >&2 && break
+        done
+    fi
+    qt_dsc=$(ls "$cache"/sources/qt6-base_*.dsc | sort -V | tail -n1)
+    jpeg_dsc=$(ls "$cache"/sources/libjpeg-turbo_*.dsc | sort -V | tail -n1)
+    cd - >/dev/null
+}
+unpack() { rm -rf "$2"; mkdir -p "$(dirname "$2")"; dpkg-source --no-check -x "$1" "$2" >/dev/null; }
+upstream_version() { basename "$1" .dsc | sed 's/^[^_]*_\(.*\)$/\1/; s/^[0-9]*://; s/[-+].*//'; }
+
+# Unpacks (Debian's patches applied, then ours), configures and builds in a
+# scratch folder, installs, and clears the folder.
+#   $1 name, $2 .dsc, $3 our patches' folder (or ""); the rest: the configure
+#   command, run in the build folder with {src} standing for the source folder.
+build_in_scratch() {
+    local name=$1 dsc=$2 patches=$3; shift 3
+    local src=$cache/scratch/$name-src build=$cache/scratch/$name-build patch
+    unpack "$dsc" "$src"
+    if [[ -n $patches ]]; then
+        for patch in "$patches"/*.patch; do
+            [[ -e $patch ]] || continue
+            patch -d "$src" -p1 --quiet <"$patch"
+        done
+    fi
+    rm -rf "$build"; mkdir -p "$build"
+    (cd "$build" && "${@//\{src\}/$src}" >&2)
+    cmake --build "$build" --parallel "$jobs" >&2
+    cmake --install "$build" >&2
+    rm -rf "$src" "$build"
+}
+
+export EMSDK=/usr/share/emscripten   # Qt runs $EMSDK/emcc to learn its version
+emscripten_toolchain=$EMSDK/cmake/Modules/Platform/Emscripten.cmake
+host_cmake_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/cmake
+qt_patches=$here/scripts/web/qt-patches
+
+exec 9>"$cache/.lock"
+flock 9
+fetch_sources
+qt_version=$(upstream_version "$qt_dsc")
+jpeg_version=$(upstream_version "$jpeg_dsc")
+emcc_version=$("$EMSDK/emcc" --version | head -n1)
+
+jpeg_key=$(key_of "$(basename "$jpeg_dsc")" "$emcc_version" "${JPEG_OPTIONS[@]}")
+jpeg_prefix=$cache/wasm-jpeg-$jpeg_version-$jpeg_key
+if [[ ! -f $jpeg_prefix/.complete ]]; then
+    rm -rf "$jpeg_prefix"
+    log "building libjpeg-turbo $jpeg_version for WebAssembly"
+    build_in_scratch jpeg "$jpeg_dsc" "" emcmake cmake -S {src} -B . -G Ninja \
+        -DCMAKE_INSTALL_PREFIX="$jpeg_prefix" "${JPEG_OPTIONS[@]}"
+    touch "$jpeg_prefix/.complete"
+fi
+
+qt_key=$(key_of "$(basename "$qt_dsc")" "$emcc_version" "${QT_OPTIONS[@]}" \
+    "$(cat "$qt_patches"/*.patch 2>/dev/null | sha256sum)")
+qt_prefix=$cache/wasm-qt-$qt_version-$qt_key
+if [[ ! -f $qt_prefix/.complete ]]; then
+    rm -rf "$qt_prefix"
+    log "building Qt $qt_version for WebAssembly"
+    started=$SECONDS
+    build_in_scratch qt "$qt_dsc" "$qt_patches" {src}/configure -prefix "$qt_prefix" -qt-host-path /usr \
+        "${QT_OPTIONS[@]}" -- -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+        -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain"
+    log "Qt built in $(( (SECONDS - started) / 60 )) minutes on $jobs cores"
+    if [[ ! -f $qt_prefix/plugins/platforms/libqwasm.a ]]; then
+        log "the built Qt has no WebAssembly platform plugin"; exit 1
+    fi
+    touch "$qt_prefix/.complete"
+fi
+rm -rf "$cache/scratch"
+env_file=$cache/toolchain-$qt_key-$jpeg_key.env
+printf 'DIVISION_TABLE_WEB_QT="%s"\nDIVISION_TABLE_WEB_JPEG="%s"\nDIVISION_TABLE_WEB_ROOT="%s"\n' \
+    "$qt_prefix" "$jpeg_prefix" "${DIVISION_TABLE_WEB_ROOT:-}" >"$env_file"
+log "ready: $qt_prefix, $jpeg_prefix"
+echo "$env_file"
