@@ -29,6 +29,8 @@ PACKAGES=(
     orca speech-dispatcher speech-dispatcher-audio-plugins espeak-ng python3-speechd locales
     # the desktop-session library's own test ends a session with a Wine prefix in it
     wine wine64
+    # the web build's tests: the three engines children's browsers use (WebKitGTK on Xvfb)
+    chromium firefox-esr webkit2gtk-driver
 )
 WINDOWS_PACKAGES=(
     # the cross compiler, and Qt's and libjpeg-turbo's sources unpacked as Debian has them
@@ -85,6 +87,11 @@ missing=()
 for package in "${PACKAGES[@]}"; do
     installed "$package" || missing+=("$package")
 done
+# Node and npm drive the browsers; a node installed from elsewhere is used as it is.
+if ! $windows; then
+    command -v node >/dev/null || missing+=(nodejs)
+    command -v npm >/dev/null || missing+=(npm)
+fi
 if ((${#missing[@]})); then apt_update; fi
 
 # libFuzzer comes with the clang runtime of clang's own major version
@@ -124,5 +131,14 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [[ -z "${SOURCE_DATE_EPOCH:-}" ]] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
     export SOURCE_DATE_EPOCH=$commit_time
 fi
+# The browser tests' npm packages, exactly as locked, again only when the lock
+# changed; npm's cache stays beside the toolchain cache, out of the tree and of ~/.npm.
+web_tests=tests/web
+if command -v npm >/dev/null && ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
+    npm ci --prefix "$web_tests" --ignore-scripts --no-audit --no-fund \
+        --cache "${XDG_CACHE_HOME:-$HOME/.cache}/division-table/npm"
+    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"
+fi
+
 cmake --preset default
 cmake --build --preset default

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// When the program's module cannot be downloaded, the page says so in Russian
+// and offers to try again, never leaving a blank page; trying again once the
+// module is back starts the program.
+//   node load_failure.mjs SITE
+import { openBrowser } from './lib/browsers.mjs';
+import { check, runTest } from './lib/outcome.mjs';
+import { ProgramPage } from './lib/program_page.mjs';
+import { serveSite } from './lib/site.mjs';
+
+runTest(async scope => {
+    const server = await serveSite(process.argv[2], scope);
+    const { version, page } = await openBrowser('chromium', scope);
+    console.log(`chromium: ${version}`);
+    server.failing = /\.wasm$/;
+    const program = new ProgramPage(page);
+    await page.goto(`${server.origin}/`);
+    await program.waitForState('failed', 30);
+    const message = await program.visibleText('#failure');
+    check(message.startsWith('Не удалось загрузить программу'),
+          `no Russian message that the program could not be loaded: "${message}"`);
+    check(/[а-яё]/i.test(message) && !/[a-z]{4,}/i.test(message), `the message is not all Russian: "${message}"`);
+    check(!(await program.visibleText('#loading')), 'the progress indicator is still shown after the failure');
+    const retry = await program.visibleText('#failure-retry');
+    check(retry.includes('Попробовать снова'), `no "Попробовать снова" button: "${retry}"`);
+
+    server.failing = null;
+    await page.evaluate("document.getElementById('failure-retry').click()");
+    await program.waitForState('running', 60);
+}, { limitSeconds: 120 });
