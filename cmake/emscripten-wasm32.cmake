@@ -7,6 +7,11 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WEB_QT_PREFIX WEB_JPEG_PREFIX)
 if(NOT WEB_QT_PREFIX OR NOT EXISTS ${WEB_QT_PREFIX}/lib/cmake/Qt6/qt.toolchain.cmake)
     message(FATAL_ERROR "WEB_QT_PREFIX names no Qt for WebAssembly: run scripts/build-web.sh")
 endif()
+# Qt reads emscripten's version through EMSDK, at every configure (the one a
+# build starts when a CMakeLists.txt changed included): Debian's emscripten.
+if(NOT DEFINED ENV{EMSDK})
+    set(ENV{EMSDK} /usr/share/emscripten)
+endif()
 include(${WEB_QT_PREFIX}/lib/cmake/Qt6/qt.toolchain.cmake)
 
 # Headers, libraries and packages only from emscripten's sysroot and the two

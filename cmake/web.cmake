@@ -13,6 +13,14 @@ set(DIVISION_TABLE_FACES
     opentype/urw-base35/P052-Bold.otf
     opentype/urw-base35/P052-BoldItalic.otf)
 set(DIVISION_TABLE_FONT_DIR /usr/share/fonts CACHE PATH "Where Debian's font packages install their faces")
+# Each face cut down to what the sheets show and a child types on a Latin or
+# Cyrillic keyboard (Latin with its European letters, Russian, Ukrainian and
+# Belarusian Cyrillic, punctuation, the signs of arithmetic), with all its
+# kerning and hinting: a third of the bytes. Anything else falls back, as on a
+# desktop, to DejaVu Sans, which Qt for WebAssembly carries whole.
+set(DIVISION_TABLE_FACE_CHARACTERS
+    "U+0020-007E,U+00A0-017F,U+0400-045F,U+0490-0491,U+2010-2027,U+2030-203A,U+20AC,U+2116,U+2122,U+2212")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(face_files)
 foreach(face IN LISTS DIVISION_TABLE_FACES)
     set(file ${DIVISION_TABLE_FONT_DIR}/${face})
@@ -20,8 +28,16 @@ foreach(face IN LISTS DIVISION_TABLE_FACES)
         message(FATAL_ERROR "${file} is missing: install fonts-liberation and fonts-urw-base35")
     endif()
     get_filename_component(name ${face} NAME)
-    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
-    list(APPEND face_files ${file})
+    set(subset ${CMAKE_CURRENT_BINARY_DIR}/faces/${name})
+    add_custom_command(OUTPUT ${subset}
+        COMMAND ${Python3_EXECUTABLE} -m fontTools.subset ${file}
+            --unicodes=${DIVISION_TABLE_FACE_CHARACTERS} --layout-features=*
+            --output-file=${subset}
+        DEPENDS ${file}
+        COMMENT "Cutting ${name} down to the sheets' characters"
+        VERBATIM)
+    set_source_files_properties(${subset} PROPERTIES QT_RESOURCE_ALIAS ${name} GENERATED ON)
+    list(APPEND face_files ${subset})
 endforeach()
 # Stored uncompressed: the whole .wasm travels compressed, and a face compressed
 # twice only grows.
@@ -69,7 +85,8 @@ function(division_table_site target all program site_dir)
 endfunction()
 division_table_site(site ALL division-table ${DIVISION_TABLE_SITE_DIR})
 
-add_executable(floor-window EXCLUDE_FROM_ALL bench/floor_window_web.cpp)
+qt_add_executable(floor-window bench/floor_window_web.cpp)
+set_target_properties(floor-window PROPERTIES EXCLUDE_FROM_ALL ON)
 target_link_libraries(floor-window PRIVATE Qt6::Widgets)
 target_link_options(floor-window PRIVATE "SHELL:-s DYNAMIC_EXECUTION=0")
 qt_import_plugins(floor-window EXCLUDE_BY_TYPE styles)

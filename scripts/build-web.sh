@@ -5,6 +5,7 @@
 # ~/.cache/division-table/web (scripts/web/toolchain.sh), then the program and
 # the site. On Debian 12 the builds run in a private Debian 13 root, whose
 # emscripten is recent enough for Qt 6.8 (scripts/web/run-in-root.sh).
+#   scripts/build-web.sh [TARGET...]   also builds those targets (floor-site)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh --web
@@ -31,4 +32,8 @@ if ! grep -qxF "WEB_QT_PREFIX:PATH=$DIVISION_TABLE_WEB_QT" build/web-build/CMake
 fi
 "${run[@]}" cmake --preset web "${fresh[@]}"
 "${run[@]}" cmake --build --preset web
+# Further targets on request, such as floor-site for scripts/bench-web.mjs.
+if (($#)); then
+    "${run[@]}" cmake --build --preset web --target "$@"
+fi
 echo "The site is in $(pwd)/build/web"

@@ -54,9 +54,9 @@ WINDOWS_PACKAGES=(
 WEB_PACKAGES_TRIXIE=(
     emscripten cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools
     dpkg-dev xz-utils debian-archive-keyring
-    fonts-liberation fonts-urw-base35 fonts-dejavu-core gzip brotli
+    fonts-liberation fonts-urw-base35 fonts-dejavu-core python3-fonttools gzip brotli
 )
-WEB_PACKAGES_OTHER=(mmdebstrap bubblewrap debian-archive-keyring git)
+WEB_PACKAGES_OTHER=(mmdebstrap bubblewrap uidmap debian-archive-keyring git)   # uidmap: both without root
 windows=false
 web=false
 if [[ "${1:-}" == --windows ]]; then

@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
+# The web site, which the browser tests among the default suite load (tests/web/):
+# built before them, with its toolchain once into ~/.cache/division-table/web.
+scripts/build-web.sh
 ctest --preset default
 
 # Everything again with AddressSanitizer and UBSan.

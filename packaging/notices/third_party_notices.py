@@ -306,9 +306,12 @@ class SourceTree:
                 # (the last one counts, as for Qt's own scanner).
                 data = json.loads(handle.read(), strict=False)
             for entry in data if isinstance(data, list) else [data]:
+                # A string of names, or (Qt 6.8) a list of them.
                 scope = entry.get("Path") or entry.get("Files") or ""
+                if isinstance(scope, str):
+                    scope = re.split(r"[\s,]+", scope)
                 scope = [os.path.normpath(os.path.join(folder, item))
-                         for item in re.split(r"[\s,]+", scope) if item] or [folder]
+                         for item in scope if item] or [folder]
                 entries.append(dict(entry, folder=folder, scope=scope))
         return entries
 
@@ -475,6 +478,16 @@ def section(out, title, details, copyrights, texts):
         out.append("\n" + text)
 
 
+def copyright_lines(entry):
+    """An attribution's copyright lines: a string of lines, or (Qt 6.8) a list
+    of them, or a file of them beside the attribution."""
+    lines = entry.get("Copyright", "")
+    lines = lines.splitlines() if isinstance(lines, str) else list(lines)
+    if entry.get("CopyrightFile"):
+        lines += read_text(os.path.normpath(os.path.join(entry["folder"], entry["CopyrightFile"]))).splitlines()
+    return [line for line in lines if line.strip()]
+
+
 def licence_text(entry):
     files = entry.get("LicenseFiles") or entry.get("LicenseFile") or []
     files = [files] if isinstance(files, str) else files
@@ -586,7 +599,7 @@ def main():
             details = (["Version " + version] if version and len(version) < 40 else []) + [
                 "Part of %s %s, linked in: %s" % (source.name, source.version, ", ".join(sorted(linked))),
                 "Licence: " + licence]
-            section(out, entry["Name"], details, entry.get("Copyright", "").splitlines(), licence_text(entry))
+            section(out, entry["Name"], details, copyright_lines(entry), licence_text(entry))
     for source_package, packages in sorted(by_package.items()):
         files = sorted({os.path.basename(path) for paths in packages.values() for path in paths})
         first = sorted(packages)[0]

@@ -9,6 +9,7 @@
     const program = '@PROGRAM@';
     const entryName = '@ENTRY@';
     const wasmBytes = @WASM_BYTES@; // the module's size, for the progress bar
+    const offlineCache = 'division-table-@VERSION@'; // the service worker's
 
     const body = document.body;
     const byId = id => document.getElementById(id);
@@ -51,11 +52,20 @@
         percent.textContent = `${Math.floor(part * 100)} %`;
     };
 
-    // Fetches and compiles the module as it arrives, counting the bytes.
+    // Fetches and compiles the module as it arrives, counting the bytes, and
+    // hands a copy to the offline cache, so that the service worker need not
+    // download it a second time on this first visit.
+    let moduleKept = Promise.resolve();
     const loadModule = async () => {
         const response = await fetch(`${program}.wasm`);
         if (!response.ok)
             throw new Error(`${program}.wasm: ${response.status}`);
+        if (window.isSecureContext && 'caches' in window && 'serviceWorker' in navigator) {
+            const copy = response.clone();
+            moduleKept = caches.open(offlineCache)
+                .then(cache => cache.put(`${program}.wasm`, copy))
+                .catch(() => {});
+        }
         let loaded = 0;
         const counted = response.body.pipeThrough(new TransformStream({
             transform(chunk, controller) {
@@ -92,7 +102,7 @@
     // Only once the program runs, when the browser has every file at hand.
     const keepForOffline = () => {
         if ('serviceWorker' in navigator && window.isSecureContext)
-            navigator.serviceWorker.register('service-worker.js').catch(() => {});
+            moduleKept.then(() => navigator.serviceWorker.register('service-worker.js')).catch(() => {});
     };
 
     // The program is running once Qt's screen (its shadow root, where the

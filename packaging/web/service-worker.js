@@ -9,11 +9,12 @@
 const CACHE = 'division-table-@VERSION@';
 const FILES = [@FILES@];
 
+// What the page has already put in (the module, as it downloaded it) is kept;
+// the rest is fetched.
 self.addEventListener('install', event => {
     event.waitUntil(caches.open(CACHE)
-        // Revalidated, not fetched again: on the first visit the page has just
-        // downloaded them, and the server answers "not modified".
-        .then(cache => cache.addAll(FILES.map(file => new Request(file, { cache: 'no-cache' }))))
+        .then(cache => Promise.all(FILES.map(file => cache.match(file)
+            .then(kept => kept || cache.add(new Request(file, { cache: 'no-cache' }))))))
         .then(() => self.skipWaiting()));
 });
 

@@ -23,11 +23,12 @@ key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-16; }
 
 # What the Debian 13 root holds: the compilers and Qt's host tools (6.8.2, the
 # version of the Qt built here), the tools that unpack Debian's sources, the
-# faces the sheets are drawn in, and the compressors for the site.
+# faces the sheets are drawn in and the tool that cuts them down, and the
+# compressors for the site.
 ROOT_PACKAGES=(
     emscripten cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools
     dpkg-dev xz-utils debian-archive-keyring
-    fonts-liberation fonts-urw-base35 fonts-dejavu-core
+    fonts-liberation fonts-urw-base35 fonts-dejavu-core python3-fonttools
     gzip brotli
 )
 
@@ -127,7 +128,7 @@ build_in_scratch() {
 export EMSDK=/usr/share/emscripten   # Qt runs $EMSDK/emcc to learn its version
 emscripten_toolchain=$EMSDK/cmake/Modules/Platform/Emscripten.cmake
 host_cmake_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/cmake
-qt_patches=$here/scripts/web/qt-patches
+qt_patches=$here/scripts/web/qt-patches   # none needed so far; any there are applied and keyed
 
 exec 9>"$cache/.lock"
 flock 9
@@ -157,6 +158,11 @@ if [[ ! -f $qt_prefix/.complete ]]; then
         "${QT_OPTIONS[@]}" -- -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
         -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain"
     log "Qt built in $(( (SECONDS - started) / 60 )) minutes on $jobs cores"
+    # The platform plugin is a static library a program must import: Debian's
+    # sources turn that import off by default (enable_skip_plugins.patch, its
+    # QT_SKIP_AUTO_PLUGIN_INCLUSION), and a program built so stops at start
+    # with "Could not find the Qt platform plugin "wasm"". The top-level
+    # CMakeLists.txt turns it back on.
     if [[ ! -f $qt_prefix/plugins/platforms/libqwasm.a ]]; then
         log "the built Qt has no WebAssembly platform plugin"; exit 1
     fi

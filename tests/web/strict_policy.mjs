@@ -19,6 +19,12 @@ runTest(async scope => {
     const inline = [...html.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/gi)].filter(m => !/\bsrc=/.test(m[1]) || m[2].trim());
     check(inline.length === 0, `index.html has ${inline.length} inline script(s)`);
     check(!/\son[a-z]+\s*=/i.test(html), 'index.html has an inline event handler');
+    // The policy the page carries itself, for servers that send none: no looser for scripts.
+    const meta = /<meta\s+http-equiv="Content-Security-Policy"\s+content="([^"]*)"/i.exec(html);
+    check(meta, 'index.html carries no Content-Security-Policy of its own');
+    const scripts = meta[1].split(';').map(d => d.trim().split(/\s+/)).find(d => d[0] === 'script-src');
+    check(scripts && scripts.slice(1).sort().join(' ') === "'self' 'wasm-unsafe-eval'",
+          `the page's own script-src is not just 'self' 'wasm-unsafe-eval': ${meta[1]}`);
 
     const server = await serveSite(site, scope, { policy: kStrictPolicy });
     const { version, page } = await openBrowser('chromium', scope);

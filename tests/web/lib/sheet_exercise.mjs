@@ -27,12 +27,20 @@ function verify(shot, label, condition, message)
 
 export async function checkTickerMoves(program, divisor)
 {
+    // The title steps once a second; on a busy machine the browser's timers
+    // slip, so look again for a while rather than once after a fixed pause.
+    const patience = 4000;
     const first = await program.screenshot();
-    await sleep(1500);
-    const second = await program.screenshot();
-    const [a, b] = [program.read(first, divisor).title, program.read(second, divisor).title];
+    const a = program.read(first, divisor).title;
+    const started = Date.now();
+    let second, b;
+    do {
+        await sleep(500);
+        second = await program.screenshot();
+        b = program.read(second, divisor).title;
+    } while (sameBits(a, b) && Date.now() - started < patience);
     verify(second, `sheet ${divisor} title`, a.count > 50 && b.count > 50, `no red title text (${a.count}, ${b.count} pixels)`);
-    verify(second, `sheet ${divisor} title`, !sameBits(a, b), 'the title did not move in 1.5 s');
+    verify(second, `sheet ${divisor} title`, !sameBits(a, b), `the title did not move in ${patience / 1000} s`);
 }
 
 export async function checkWrongThenPerfect(program, divisor, { touch = false, desktopReference = null } = {})

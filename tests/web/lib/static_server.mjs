@@ -29,8 +29,12 @@ const kTypes = {
 // compiled from them, nothing inline or evaluated.
 export const kScriptPolicy = "script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; "
     + 'report-uri /__csp_report';
-// The strictest a school's server may send: everything else from the site itself too.
-export const kStrictPolicy = `default-src 'self'; ${kScriptPolicy}`;
+// The strictest a school's server may send for this page: everything from the
+// site itself, scripts as above. Qt's WebAssembly windows style themselves with
+// <style> elements they make and draw their title-bar buttons from data: images,
+// so those two are let through; nothing else is.
+export const kStrictPolicy = "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
+    + kScriptPolicy;
 
 // Which pre-compressed copy to send, best first, if the request accepts it.
 const kEncodings = [['br', '.br'], ['gzip', '.gz']];
