@@ -9,7 +9,6 @@
 // reads is the session's, to pick the display backend (display_backend.h).
 #include "display_backend.h"
 #include "navigation.h"
-#include "screen_reader_page.h"
 #include "sheet_faces.h"
 #include "window_set.h"
 
@@ -29,7 +28,6 @@ int main(int argc, char **argv)
 #endif
 
     app::provideSheetFaces();
-    app::reachScreenReaders();
     app::WindowSet windows;
     app::Navigator navigator(windows);
     windows.start();
