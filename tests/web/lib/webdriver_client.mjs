@@ -27,7 +27,21 @@ export class WebDriverSession {
     title() { return this.command('GET', '/title'); }
     setWindowRect(rect) { return this.command('POST', '/window/rect', rect); }
     async screenshotPng() { return Buffer.from(await this.command('GET', '/screenshot'), 'base64'); }
-    execute(script, args = []) { return this.command('POST', '/execute/sync', { script, args }); }
+    // WebKitWebDriver now and then answers a script run while the page is still
+    // settling with "Could not parse script result"; the same script a moment
+    // later answers. Any other error, or that one five times, fails as it is.
+    async execute(script, args = [])
+    {
+        for (let attempt = 1; ; ++attempt) {
+            try {
+                return await this.command('POST', '/execute/sync', { script, args });
+            } catch (error) {
+                if (attempt >= 5 || !/Could not parse script result/.test(error.message))
+                    throw error;
+                await new Promise(resolve => setTimeout(resolve, 200));
+            }
+        }
+    }
     perform(actions) { return this.command('POST', '/actions', { actions }); }
     releaseActions() { return this.command('DELETE', '/actions'); }
     end() { return request(this.base, 'DELETE', `/session/${this.id}`); }
