@@ -10,7 +10,8 @@
 #   add_third_party_notices(<target> DIRECTORY <dir>
 #       SOURCES <name>=<prefix>=<source.dsc>[=<licence id>] ...
 #       [LICENCE_FILES <name>=<file>,<file> ...]
-#       [PLATFORM_HEADERS <header> ...])
+#       [PLATFORM_HEADERS <header> ...]
+#       [EMBEDDED <file> ...])
 # SOURCES: each library built here from a Debian source package, the prefix it
 # is installed in, and the licence it is used under where it offers a choice
 # (its text is read from the source's LICENSES/ folder; "LGPL-3.0-only" adds
@@ -23,16 +24,27 @@
 # target's platform, decide which #if branches of a library's sources count
 # (Qt's: which platform, which features), so that code for other platforms
 # brings in no notice.
+# EMBEDDED: files of Debian packages built into the program as data (faces),
+# named by their package's copyright file.
 # Sets <target>_LICENCE and <target>_NOTICES to the two files, and the target
 # <target>_notices that makes them.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(DPKG_SOURCE dpkg-source REQUIRED)
 set(third_party_notices_script ${CMAKE_CURRENT_LIST_DIR}/third_party_notices.py)
-# Where the program's source is published: the LGPL's relinking needs it.
-set(DIVISION_TABLE_SOURCE_URL "https://tablicadelenia.org/" CACHE STRING "Where the program's source is published")
+
+# The SOURCES of add_third_party_notices() from a toolchain's list of what it
+# built (NAME=PREFIX=SOURCE.dsc;...), Qt with the licence it is used under.
+#   third_party_sources(<out> "<list>" <Qt's licence id> <the script that makes the list>)
+function(third_party_sources out sources qt_licence script)
+    if(NOT sources)
+        message(FATAL_ERROR "No list of the toolchain's source packages: run ${script}, which reads it from the toolchain")
+    endif()
+    list(TRANSFORM sources APPEND =${qt_licence} REGEX "^Qt=")
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
 
 function(add_third_party_notices target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DIRECTORY" "SOURCES;LICENCE_FILES;PLATFORM_HEADERS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DIRECTORY" "SOURCES;LICENCE_FILES;PLATFORM_HEADERS;EMBEDDED")
     set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
     target_link_options(${target} PRIVATE "LINKER:-Map=${map}")
 
@@ -76,6 +88,9 @@ function(add_third_party_notices target)
     foreach(item IN LISTS arg_LICENCE_FILES)
         list(APPEND source_args --licence-files ${item})
     endforeach()
+    foreach(file IN LISTS arg_EMBEDDED)
+        list(APPEND source_args --embedded ${file})
+    endforeach()
 
     set(licence ${arg_DIRECTORY}/LICENSE.txt)
     set(notices ${arg_DIRECTORY}/THIRD-PARTY-NOTICES.txt)
@@ -88,6 +103,7 @@ function(add_third_party_notices target)
                 --licence ${PROJECT_SOURCE_DIR}/LICENSE --licence-out ${licence} --out ${notices}
                 --macros ${macros}
         DEPENDS ${target} ${trees} ${macros} ${third_party_notices_script} ${PROJECT_SOURCE_DIR}/LICENSE
+                ${arg_EMBEDDED}
         COMMENT "Writing the licence and third-party notices of ${target}" VERBATIM)
     add_custom_target(${target}_notices DEPENDS ${licence} ${notices})
     set(${target}_LICENCE ${licence} PARENT_SCOPE)

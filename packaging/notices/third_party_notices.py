@@ -5,7 +5,8 @@ copyright lines and licence text, taken from the libraries' own attribution
 files, so that a library added to the link, or dropped from it, changes the
 notices by itself. Also writes the program's own LICENSE as a Windows text file.
 
-What is linked is read from the linker's map of the program (GNU ld -Map):
+What is linked is read from the linker's map of the program (GNU ld's or
+lld's -Map, the latter for WebAssembly):
 every archive member it pulled in and every object file it loaded. Each is
 then found a home:
 
@@ -23,9 +24,12 @@ then found a home:
     /usr/share/doc/<package>/ is its attribution;
   - under the program's own build tree: the program itself, no notice.
 A linked file that is none of these stops the build: it would ship unnamed.
+Data built into the program from others' files (the faces a web page draws
+in, --embedded) are named the same way, by their Debian package.
 
 Usage: third_party_notices.py --map PROGRAM.map --program-tree BUILD_DIR
          --source NAME=PREFIX=TREE=DSC[=LICENCE-ID] ... [--licence-files NAME=FILE,FILE ...]
+         [--embedded FILE ...]
          --program-source URL --licence LICENSE --licence-out LICENSE.txt
          --out THIRD-PARTY-NOTICES.txt"""
 import argparse
@@ -74,24 +78,40 @@ def read_text(path):
 
 # --- the linker's map ---------------------------------------------------------
 
+# An input section in lld's map (wasm-ld, ld.lld): the file, or the archive and
+# its member, in the "In" column, then ":(section or symbol)".
+LLD_INPUT = re.compile(r"^\s+\S+\s+\S+\s+\S+\s+([^\s<][^:(]*?)(?:\(([^()]+)\))?:\(")
+
+
 def linked_files(map_path):
-    """{path: set of member names} (an empty set for an object file loaded whole)."""
+    """{path: set of member names} (an empty set for an object file loaded whole),
+    from GNU ld's map or lld's (the WebAssembly linker's)."""
     members, loaded = {}, set()
     section = None
     with open(map_path, encoding="utf-8", errors="replace") as handle:
-        for line in handle:
-            if line.startswith("Archive member included"):
-                section = "members"
-                continue
-            if re.match(r"^(Discarded input sections|Allocating common symbols|Memory Configuration)", line):
-                section = None
-            if line.startswith("LOAD "):
-                loaded.add(line[5:].strip())
-                continue
-            if section == "members":
-                found = re.match(r"^([^\s(][^(]*)\(([^)]+)\)", line)
-                if found:
+        first = handle.readline()
+        handle.seek(0)
+        if re.match(r"^\s+(Addr|VMA)\s", first):
+            for line in handle:
+                found = LLD_INPUT.match(line)
+                if found and found.group(2):
                     members.setdefault(os.path.normpath(found.group(1)), set()).add(found.group(2))
+                elif found:
+                    loaded.add(found.group(1))
+        else:
+            for line in handle:
+                if line.startswith("Archive member included"):
+                    section = "members"
+                    continue
+                if re.match(r"^(Discarded input sections|Allocating common symbols|Memory Configuration)", line):
+                    section = None
+                if line.startswith("LOAD "):
+                    loaded.add(line[5:].strip())
+                    continue
+                if section == "members":
+                    found = re.match(r"^([^\s(][^(]*)\(([^)]+)\)", line)
+                    if found:
+                        members.setdefault(os.path.normpath(found.group(1)), set()).add(found.group(2))
     result = {path: names for path, names in members.items()}
     for path in loaded:
         path = os.path.normpath(path)
@@ -276,12 +296,23 @@ class Conditions:
         return names
 
 
-def expand_variables(words, listing):
-    """${name} in a CMake call, as set(name ...) in the same CMake file sets it."""
+def expand_variables(words, listing, known=None):
+    """${name} in a CMake call, as set(name ...) in the same CMake file sets it
+    or `known` gives it (the source tree's folders), through values that
+    themselves name variables."""
+    known = known or {}
+
     def value(match):
+        if match.group(1) in known:
+            return known[match.group(1)]
         found = re.search(r"\bset\(\s*%s\s(.*?)\)" % re.escape(match.group(1)), listing, re.DOTALL)
         return found.group(1) if found else ""
-    return re.sub(r"\$\{(\w+)\}", value, words)
+    for _ in range(4):
+        expanded = re.sub(r"\$\{(\w+)\}", value, words)
+        if expanded == words:
+            break
+        words = expanded
+    return words
 
 
 # --- a library built here from a Debian source package ---------------------------
@@ -331,8 +362,9 @@ class SourceTree:
             call = re.search(r'qt_internal_add_resource\(\s*\w+\s+"%s"(.*?)\n\)' % re.escape(name), text, re.DOTALL)
             if not call:
                 continue
-            words = re.findall(r'"[^"]*"|\S+', expand_variables(call.group(1), text))
             folder = os.path.dirname(listing)
+            known = {"QtBase_SOURCE_DIR": self.tree, "CMAKE_CURRENT_SOURCE_DIR": folder}
+            words = re.findall(r'"[^"]*"|\S+', expand_variables(call.group(1), text, known))
             return [os.path.normpath(os.path.join(folder, word.strip('"'))) for word in words
                     if os.path.isfile(os.path.join(folder, word.strip('"')))]
         return []
@@ -526,12 +558,18 @@ def package_field(package, field):
                           text=True, check=True).stdout.strip()
 
 
-def homes_of(linked, sources, program_trees):
+def homes_of(linked, sources, program_trees, embedded):
     """What is linked, sorted by where it comes from: {source name: {archive:
     members}}, and {Debian source package: {binary package: [files]}}; the
-    program's own files left out. Stops on a file of neither."""
+    program's own files left out. Stops on a file of neither, and on an
+    embedded file of no Debian package."""
     by_source = {source.name: {} for source in sources}
     by_package, unknown = {}, []
+
+    def add_to_package(package, path):
+        files = by_package.setdefault(package_field(package, "source:Package"), {}).setdefault(package, [])
+        files.append(path)
+
     for path, members in sorted(linked.items()):
         real = os.path.realpath(path)
         if any(real.startswith(tree + os.sep) for tree in program_trees):
@@ -541,12 +579,16 @@ def homes_of(linked, sources, program_trees):
         if source:
             by_source[source.name][path] = members
         elif package:
-            files = by_package.setdefault(package_field(package, "source:Package"), {}).setdefault(package, [])
-            files.append(path)
+            add_to_package(package, path)
         else:
             unknown.append(path)
     if unknown:
         sys.exit("linked, but of no library whose notice is known: " + ", ".join(unknown))
+    for path in embedded:
+        package = debian_package_of(path)
+        if not package:
+            sys.exit("built in, but of no Debian package whose notice is known: " + path)
+        add_to_package(package, path)
     return by_source, by_package
 
 
@@ -562,6 +604,8 @@ def main():
     parser.add_argument("--licence-out", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--macros", help="the compiler's predefined macros for the program's platform (-dM -E)")
+    parser.add_argument("--embedded", action="append", default=[],
+                        help="a file of a Debian package built into the program as data")
     args = parser.parse_args()
 
     extra_files = dict(item.split("=", 1) for item in args.licence_files)
@@ -573,7 +617,8 @@ def main():
         sources.append(SourceTree(name, prefix, tree, dsc, used_under[0] if used_under else "", files, conditions))
     program_trees = [os.path.realpath(tree) for tree in args.program_tree]
 
-    by_source, by_package = homes_of(linked_files(args.map), sources, program_trees)
+    embedded = [os.path.realpath(path) for path in args.embedded]
+    by_source, by_package = homes_of(linked_files(args.map), sources, program_trees, embedded)
     out = ["Third-party notices for %s\n" % args.program_name,
            "\nThe program is the work of its own maintainers, under the MIT licence (LICENSE.txt).\n"
            "Linked into it, and so handed out with it, is the work of others below: for each\n"
@@ -607,13 +652,18 @@ def main():
                 "Licence: " + licence]
             section(out, entry["Name"], details, attribution_copyrights(entry), licence_text(entry, source.tree))
     for source_package, packages in sorted(by_package.items()):
-        files = sorted({os.path.basename(path) for paths in packages.values() for path in paths})
+        paths = {path for paths in packages.values() for path in paths}
+        linked_here = sorted({os.path.basename(path) for path in paths if path not in embedded})
+        built_in = sorted({os.path.basename(path) for path in paths if path in embedded})
         first = sorted(packages)[0]
         text = read_text(os.path.join("/usr/share/doc", first, "copyright"))
         upstream = next((s.get("Upstream-Name") for s in dep5_stanzas(text) if "Upstream-Name" in s), None)
-        details = ["Version %s (Debian: %s)" % (package_field(first, "Version"), ", ".join(sorted(packages))),
-                   "Linked: " + ", ".join(files),
-                   "Licence: as the Debian copyright file below states"]
+        details = ["Version %s (Debian: %s)" % (package_field(first, "Version"), ", ".join(sorted(packages)))]
+        if linked_here:
+            details.append("Linked: " + ", ".join(linked_here))
+        if built_in:
+            details.append("Built in: " + ", ".join(built_in))
+        details.append("Licence: as the Debian copyright file below states")
         section(out, upstream or source_package, details, [as_copyright(line) for line in copyright_lines(text)], [text])
 
     with open(args.out, "w", encoding="utf-8-sig", newline="\r\n") as handle:

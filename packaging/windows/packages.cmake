@@ -38,12 +38,8 @@ set(stripped_exe ${package_dir}/division-table.exe)
 # (scripts/windows/toolchain.sh says): Qt is used under the LGPL, version 3;
 # libjpeg-turbo keeps its licences in files of its own.
 set(WINDOWS_DEPS_SOURCES "" CACHE STRING "NAME=PREFIX=SOURCE.dsc of each library the toolchain built")
-if(NOT WINDOWS_DEPS_SOURCES)
-    message(FATAL_ERROR "WINDOWS_DEPS_SOURCES is not set: run scripts/build-windows.sh, which reads it from the toolchain")
-endif()
-set(notice_sources ${WINDOWS_DEPS_SOURCES})
-list(TRANSFORM notice_sources APPEND =LGPL-3.0-only REGEX "^Qt=")
 include(${CMAKE_CURRENT_LIST_DIR}/../notices/third_party_notices.cmake)
+third_party_sources(notice_sources "${WINDOWS_DEPS_SOURCES}" LGPL-3.0-only scripts/build-windows.sh)
 add_third_party_notices(division-table DIRECTORY ${package_dir}
     SOURCES ${notice_sources}
     LICENCE_FILES libjpeg-turbo=LICENSE.md,README.ijg

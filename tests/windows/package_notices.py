@@ -14,8 +14,6 @@ reads them before handing the program out:
   - every notice carries licence text, not a heading alone.
 
 Usage: package_notices.py ZIP SETUP.exe MSI NOTICES LICENSE.txt LICENSE MAP BUILD_DIR QT_TREE"""
-import glob
-import json
 import os
 import re
 import shutil
@@ -24,44 +22,8 @@ import sys
 import tempfile
 import zipfile
 
-RULE = "=" * 78
-
-
-def linked(map_path):
-    """{archive or object path: members} as the linker's map lists them."""
-    found, in_members = {}, False
-    with open(map_path, encoding="utf-8", errors="replace") as handle:
-        for line in handle:
-            if line.startswith("Archive member included"):
-                in_members = True
-            elif line.startswith(("Discarded input sections", "Memory Configuration")):
-                in_members = False
-            elif in_members and (match := re.match(r"^(\S[^(]*)\(([^)]+)\)", line)):
-                found.setdefault(match.group(1), set()).add(match.group(2))
-            elif line.startswith("LOAD ") and not line.strip().endswith(".a"):
-                found.setdefault(line[5:].strip(), set())
-    return found
-
-
-def sections(notices):
-    """[(heading lines, body)] of the notices file."""
-    parts = notices.split(RULE + "\n")
-    return [(parts[i].strip().splitlines(), parts[i + 1]) for i in range(1, len(parts) - 1, 2)]
-
-
-def bundled_libraries(qt_tree):
-    """{file name: (library folder, its attribution names)} for the files Qt
-    bundles under src/3rdparty/, names found in one library only."""
-    owners = {}
-    for attribution in glob.glob(os.path.join(qt_tree, "src", "3rdparty", "*", "qt_attribution.json")):
-        folder = os.path.dirname(attribution)
-        with open(attribution, encoding="utf-8") as handle:
-            data = json.loads(handle.read(), strict=False)
-        names = {entry["Name"] for entry in (data if isinstance(data, list) else [data])}
-        for root, _, files in os.walk(folder):
-            for name in files:
-                owners.setdefault(name, []).append((os.path.basename(folder), names))
-    return {name: found[0] for name, found in owners.items() if len({f[0] for f in found}) == 1}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from notices_check import check_notices, read_notices, same_licence  # noqa: E402
 
 
 def check_packages(zip_path, setup_path, msi_path, notices, licence, problems):
@@ -101,38 +63,9 @@ def check_packages(zip_path, setup_path, msi_path, notices, licence, problems):
 def main(zip_path, setup_path, msi_path, notices_path, licence_txt, licence, map_path, build_dir, qt_tree):
     problems = []
     check_packages(zip_path, setup_path, msi_path, notices_path, licence_txt, problems)
-    if open(licence_txt, encoding="utf-8").read().replace("\r\n", "\n").strip() != open(licence).read().strip():
+    if not same_licence(licence_txt, licence):
         problems.append("LICENSE.txt is not the repository's LICENSE")
-
-    notices = open(notices_path, encoding="utf-8-sig").read().replace("\r\n", "\n")
-    found = sections(notices)
-    # A heading's long lines go on, indented, on the next.
-    headings = {lines[0]: re.sub(r"\n {4}", " ", "\n".join(lines)) for lines, _ in found}
-    named = "\n".join(headings.values())
-    for lines, body in found:
-        if len(body.strip()) < 200 and "public domain" not in body.lower():
-            problems.append("the notice %r carries no licence text" % lines[0])
-
-    build = os.path.realpath(build_dir)
-    owners = bundled_libraries(qt_tree)
-    pulled = linked(map_path)
-    outside = {path: members for path, members in pulled.items()
-               if not os.path.realpath(path).startswith(build + os.sep)}
-    for path, members in sorted(outside.items()):
-        if not re.search(r"(Linked|linked in): (.*, )?%s(,|$)" % re.escape(os.path.basename(path)), named,
-                         re.MULTILINE):
-            problems.append("linked, but named in no notice: %s" % path)
-        if "Qt6" not in os.path.basename(path):
-            continue
-        missing = {}
-        for member in sorted(members):
-            owner = owners.get(re.sub(r"\.(obj|o)$", "", member))
-            if owner and not owner[1] & set(headings):
-                missing.setdefault((owner[0], " or ".join(sorted(owner[1]))), []).append(member)
-        for (library, names), objects in sorted(missing.items()):
-            problems.append("%s holds %s's code (%s%s), which has no notice (%s)"
-                            % (os.path.basename(path), library, ", ".join(objects[:3]),
-                               ", …" if len(objects) > 3 else "", names))
+    headings, outside = check_notices(read_notices(notices_path), map_path, build_dir, qt_tree, problems)
 
     if problems:
         print("FAIL:\n  " + "\n  ".join(problems))
