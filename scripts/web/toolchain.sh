@@ -19,7 +19,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cache=${DIVISION_TABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/division-table}/web
 jobs=$(nproc)
 log() { printf '[web toolchain] %s\n' "$*" >&2; }
-key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-16; }
+# shellcheck source=scripts/debian_sources.sh
+source "$here/scripts/debian_sources.sh"
 
 # What the Debian 13 root holds: the compilers and Qt's host tools (6.8.2, the
 # version of the Qt built here), the tools that unpack Debian's sources, the
@@ -72,57 +73,11 @@ if [[ "$release" != "$SUITE" && -z "${DIVISION_TABLE_WEB_ROOT:-}" ]]; then
     exit
 fi
 
-# --- sources, fetched with a private apt state (no system's sources touched)
-apt_dir=$cache/apt
-private_apt() {
-    apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o Dir::State="$apt_dir/state" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 \
-        -o APT::Sandbox::User="$(id -un)" "$@"
-}
+# --- sources: Debian 13's, with a private apt state (see debian_sources.sh)
 fetch_sources() {
-    mkdir -p "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" "$cache/sources"
-    local suite
-    for suite in $(printf '%s\n' "$SUITE" "${JPEG_SUITES[@]}" | sort -u); do
-        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $MIRROR $suite main"
-    done >"$apt_dir/sources.list"
-    if ! cmp -s "$apt_dir/sources.list" "$apt_dir/state/sources.list" \
-        || [[ -z "$(find "$apt_dir/state/lists" -name '*_Sources*' -mmin -1440 2>/dev/null)" ]]; then
-        private_apt update >&2
-        cp "$apt_dir/sources.list" "$apt_dir/state/sources.list"
-    fi
-    cd "$cache/sources"
-    ls qt6-base_*.dsc >/dev/null 2>&1 || private_apt source --download-only "qt6-base/$SUITE" >&2
-    if ! ls libjpeg-turbo_*.dsc >/dev/null 2>&1; then
-        for suite in "${JPEG_SUITES[@]}"; do
-            private_apt source --download-only "libjpeg-turbo/$suite" >&2 && break
-        done
-    fi
-    qt_dsc=$(ls "$cache"/sources/qt6-base_*.dsc | sort -V | tail -n1)
-    jpeg_dsc=$(ls "$cache"/sources/libjpeg-turbo_*.dsc | sort -V | tail -n1)
-    cd - >/dev/null
-}
-unpack() { rm -rf "$2"; mkdir -p "$(dirname "$2")"; dpkg-source --no-check -x "$1" "$2" >/dev/null; }
-upstream_version() { basename "$1" .dsc | sed 's/^[^_]*_\(.*\)$/\1/; s/^[0-9]*://; s/[-+].*//'; }
-
-# Unpacks (Debian's patches applied, then ours), configures and builds in a
-# scratch folder, installs, and clears the folder.
-#   $1 name, $2 .dsc, $3 our patches' folder (or ""); the rest: the configure
-#   command, run in the build folder with {src} standing for the source folder.
-build_in_scratch() {
-    local name=$1 dsc=$2 patches=$3; shift 3
-    local src=$cache/scratch/$name-src build=$cache/scratch/$name-build patch
-    unpack "$dsc" "$src"
-    if [[ -n $patches ]]; then
-        for patch in "$patches"/*.patch; do
-            [[ -e $patch ]] || continue
-            patch -d "$src" -p1 --quiet <"$patch"
-        done
-    fi
-    rm -rf "$build"; mkdir -p "$build"
-    (cd "$build" && "${@//\{src\}/$src}" >&2)
-    cmake --build "$build" --parallel "$jobs" >&2
-    cmake --install "$build" >&2
-    rm -rf "$src" "$build"
+    debian_sources_init "$MIRROR" "$SUITE" "${JPEG_SUITES[@]}"
+    qt_dsc=$(fetch_source qt6-base "$cache/sources" "$SUITE")
+    jpeg_dsc=$(fetch_source libjpeg-turbo "$cache/sources" "${JPEG_SUITES[@]}")
 }
 
 export EMSDK=/usr/share/emscripten   # Qt runs $EMSDK/emcc to learn its version
@@ -142,7 +97,7 @@ jpeg_prefix=$cache/wasm-jpeg-$jpeg_version-$jpeg_key
 if [[ ! -f $jpeg_prefix/.complete ]]; then
     rm -rf "$jpeg_prefix"
     log "building libjpeg-turbo $jpeg_version for WebAssembly"
-    build_in_scratch jpeg "$jpeg_dsc" "" emcmake cmake -S {src} -B . -G Ninja \
+    build_in_scratch jpeg "$jpeg_key" "$jpeg_dsc" "" emcmake cmake -S {src} -B . -G Ninja \
         -DCMAKE_INSTALL_PREFIX="$jpeg_prefix" "${JPEG_OPTIONS[@]}"
     touch "$jpeg_prefix/.complete"
 fi
@@ -154,7 +109,7 @@ if [[ ! -f $qt_prefix/.complete ]]; then
     rm -rf "$qt_prefix"
     log "building Qt $qt_version for WebAssembly"
     started=$SECONDS
-    build_in_scratch qt "$qt_dsc" "$qt_patches" {src}/configure -prefix "$qt_prefix" -qt-host-path /usr \
+    build_in_scratch qt "$qt_key" "$qt_dsc" "$qt_patches" {src}/configure -prefix "$qt_prefix" -qt-host-path /usr \
         "${QT_OPTIONS[@]}" -- -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
         -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain"
     log "Qt built in $(( (SECONDS - started) / 60 )) minutes on $jobs cores"
@@ -172,5 +127,9 @@ rm -rf "$cache/scratch"
 env_file=$cache/toolchain-$qt_key-$jpeg_key.env
 printf 'DIVISION_TABLE_WEB_QT="%s"\nDIVISION_TABLE_WEB_JPEG="%s"\nDIVISION_TABLE_WEB_ROOT="%s"\n' \
     "$qt_prefix" "$jpeg_prefix" "${DIVISION_TABLE_WEB_ROOT:-}" >"$env_file"
+# Which library each prefix holds, built from which source package: the site's
+# notices are made from those sources' attribution files.
+printf 'DIVISION_TABLE_WEB_SOURCES="Qt=%s=%s;libjpeg-turbo=%s=%s"\n' \
+    "$qt_prefix" "$qt_dsc" "$jpeg_prefix" "$jpeg_dsc" >>"$env_file"
 log "ready: $qt_prefix, $jpeg_prefix"
 echo "$env_file"

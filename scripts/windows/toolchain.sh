@@ -22,6 +22,8 @@ toolchain_file=$here/cmake/mingw-w64-x86_64.cmake
 cache=${DIVISION_TABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/division-table}/windows
 jobs=$(nproc)
 log() { printf '[windows toolchain] %s\n' "$*" >&2; }
+# shellcheck source=scripts/debian_sources.sh
+source "$here/scripts/debian_sources.sh"
 
 # Only what the program uses: Core, Gui, Widgets and Test, the Windows and
 # offscreen platform plugins, PNG for the icon. Pictures are decoded by our
@@ -54,80 +56,28 @@ JPEG_OPTIONS=(
     -DREQUIRE_SIMD=ON -DCMAKE_BUILD_TYPE=Release
 )
 
-# --- sources, fetched with a private apt state (the system's sources stay as they are)
-apt_dir=$cache/apt
-private_apt() {
-    apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o Dir::State="$apt_dir/state" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 \
-        -o APT::Sandbox::User="$(id -un)" "$@"
-}
+# --- sources, with a private apt state (see debian_sources.sh)
 fetch_sources() {
-    mkdir -p "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" "$cache/sources"
-    local suite
-    : >"$apt_dir/sources.list"
-    for suite in "$QT_SUITE" "${JPEG_SUITES[@]}"; do
-        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main" \
-            >>"$apt_dir/sources.list"
-    done
-    sort -u -o "$apt_dir/sources.list" "$apt_dir/sources.list"
-    if [[ -z "$(find "$apt_dir/state/lists" -name '*_Sources*' -mmin -1440 2>/dev/null)" ]]; then
-        private_apt update >&2
-    fi
+    debian_sources_init http://deb.debian.org/debian "$QT_SUITE" "${JPEG_SUITES[@]}"
     # One folder per suite, so that each release finds its own Qt.
-    mkdir -p "$cache/sources/$QT_SUITE" "$cache/sources/libjpeg-turbo"
-    cd "$cache/sources/$QT_SUITE"
-    ls qt6-base_*.dsc >/dev/null 2>&1 || private_apt source --download-only "qt6-base/$QT_SUITE" >&2
-    cd "$cache/sources/libjpeg-turbo"
-    if ! ls libjpeg-turbo_*.dsc >/dev/null 2>&1; then
-        for suite in "${JPEG_SUITES[@]}"; do
-            private_apt source --download-only "libjpeg-turbo/$suite" >&2 && break
-        done
-    fi
-    qt_dsc=$(ls "$cache/sources/$QT_SUITE"/qt6-base_*.dsc | sort -V | tail -n1)
-    jpeg_dsc=$(ls "$cache"/sources/libjpeg-turbo/libjpeg-turbo_*.dsc | sort -V | tail -n1)
-    cd - >/dev/null
-}
-
-# Unpacks a .dsc (Debian's patches applied) into a fresh folder. apt has checked
-# every file against the archive's signed index; the uploader's own signature on
-# the .dsc would need Debian's developer keyring, so dpkg-source skips it.
-unpack() { rm -rf "$2"; mkdir -p "$(dirname "$2")"; dpkg-source --no-check -x "$1" "$2" >/dev/null; }
-upstream_version() { basename "$1" .dsc | sed 's/^[^_]*_\(.*\)$/\1/; s/^[0-9]*://; s/[-+].*//'; }
-
-key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-16; }
-
-# Unpacks and configures in a scratch folder, unless an interrupted build of the
-# same key is there to go on with; then builds and installs, and clears the folder.
-#   $1 name, $2 key, $3 .dsc, $4 prefix; the rest: the configure command, run in
-#   the build folder with {src} standing for the source folder.
-build_in_scratch() {
-    local name=$1 key=$2 dsc=$3 prefix=$4; shift 4
-    local src=$cache/scratch/$name-src build=$cache/scratch/$name-build
-    if [[ "$(cat "$build/.key" 2>/dev/null)" != "$key" || ! -f $build/build.ninja ]]; then
-        unpack "$dsc" "$src"
-        rm -rf "$build"; mkdir -p "$build"
-        (cd "$build" && "${@//\{src\}/$src}" >&2)
-        echo "$key" >"$build/.key"
-    fi
-    cmake --build "$build" --parallel "$jobs" >&2
-    cmake --install "$build" >&2
-    rm -rf "$src" "$build"
+    qt_dsc=$(fetch_source qt6-base "$cache/sources/$QT_SUITE" "$QT_SUITE")
+    jpeg_dsc=$(fetch_source libjpeg-turbo "$cache/sources/libjpeg-turbo" "${JPEG_SUITES[@]}")
 }
 
 build_host_qt() {   # $1 = prefix, $2 = key
     log "building Qt $qt_version host tools (about 10 minutes)"
-    build_in_scratch qt-host "$2" "$qt_dsc" "$1" {src}/configure -prefix "$1" "${QT_HOST_OPTIONS[@]}"
+    build_in_scratch qt-host "$2" "$qt_dsc" "" {src}/configure -prefix "$1" "${QT_HOST_OPTIONS[@]}"
 }
 
 build_target_qt() {   # $1 = prefix, $2 = host path, $3 = host CMake packages, $4 = key
     log "cross-building Qt $qt_version for Windows (about 25 to 35 minutes on two cores)"
-    build_in_scratch qt-target "$4" "$qt_dsc" "$1" {src}/configure -prefix "$1" -qt-host-path "$2" \
+    build_in_scratch qt-target "$4" "$qt_dsc" "" {src}/configure -prefix "$1" -qt-host-path "$2" \
         "${QT_TARGET_OPTIONS[@]}" -- -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DQT_HOST_PATH_CMAKE_DIR="$3"
 }
 
 build_target_jpeg() {   # $1 = prefix, $2 = key
     log "cross-building libjpeg-turbo $jpeg_version for Windows"
-    build_in_scratch jpeg "$2" "$jpeg_dsc" "$1" cmake -S {src} -B . -G Ninja \
+    build_in_scratch jpeg "$2" "$jpeg_dsc" "" cmake -S {src} -B . -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_INSTALL_PREFIX="$1" "${JPEG_OPTIONS[@]}"
 }
 
