@@ -78,14 +78,16 @@ function(division_table_site target all program site_dir)
             -DSITE_DIR=${site_dir}
             -DPROGRAM=$<TARGET_FILE_BASE_NAME:${program}>
             -DVERSION=${PROJECT_VERSION}
+            -DLICENCE=${${program}_LICENCE}
+            -DNOTICES=${${program}_NOTICES}
             -P ${PROJECT_SOURCE_DIR}/packaging/web/make_site.cmake
-        DEPENDS ${program} ${site_sources}
+        DEPENDS ${program} ${site_sources} ${${program}_LICENCE} ${${program}_NOTICES}
         COMMENT "Making the web site in ${site_dir}"
         VERBATIM)
 endfunction()
 division_table_site(site ALL division-table ${DIVISION_TABLE_SITE_DIR})
 
-qt_add_executable(floor-window bench/floor_window_web.cpp)
+qt_add_executable(floor-window bench/floor_window.cpp bench/floor_window_show_web.cpp)
 set_target_properties(floor-window PROPERTIES EXCLUDE_FROM_ALL ON)
 target_link_libraries(floor-window PRIVATE Qt6::Widgets)
 target_link_options(floor-window PRIVATE "SHELL:-s DYNAMIC_EXECUTION=0")
