@@ -22,6 +22,7 @@ set(DIVISION_TABLE_FACE_CHARACTERS
     "U+0020-007E,U+00A0-017F,U+0400-045F,U+0490-0491,U+2010-2027,U+2030-203A,U+20AC,U+2116,U+2122,U+2212")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(face_files)
+set(face_sources)
 foreach(face IN LISTS DIVISION_TABLE_FACES)
     set(file ${DIVISION_TABLE_FONT_DIR}/${face})
     if(NOT EXISTS ${file})
@@ -38,6 +39,7 @@ foreach(face IN LISTS DIVISION_TABLE_FACES)
         VERBATIM)
     set_source_files_properties(${subset} PROPERTIES QT_RESOURCE_ALIAS ${name} GENERATED ON)
     list(APPEND face_files ${subset})
+    list(APPEND face_sources ${file})
 endforeach()
 # Stored uncompressed: the whole .wasm travels compressed, and a face compressed
 # twice only grows.
@@ -54,6 +56,19 @@ target_link_options(division-table PRIVATE
     "SHELL:-s EXIT_RUNTIME=1")
 # The sheets are drawn in the Fusion style, which is part of Qt Widgets.
 qt_import_plugins(division-table EXCLUDE_BY_TYPE styles)
+
+# The site's licence and notices: the program's LICENSE, and for everything
+# linked or built into the module (Qt, libjpeg-turbo, emscripten's libraries,
+# the faces) its copyright lines and licence. Qt for WebAssembly is used under
+# the GPL, version 3, and so is the site's program as a whole.
+set(WEB_DEPS_SOURCES "" CACHE STRING "NAME=PREFIX=SOURCE.dsc of each library the web toolchain built")
+include(${PROJECT_SOURCE_DIR}/packaging/notices/third_party_notices.cmake)
+third_party_sources(notice_sources "${WEB_DEPS_SOURCES}" GPL-3.0-only scripts/build-web.sh)
+add_third_party_notices(division-table DIRECTORY ${CMAKE_BINARY_DIR}/site-notices
+    SOURCES ${notice_sources}
+    LICENCE_FILES libjpeg-turbo=LICENSE.md,README.ijg
+    PLATFORM_HEADERS QtCore/qglobal.h QtGui/qtguiglobal.h QtWidgets/qtwidgetsglobal.h
+    EMBEDDED ${face_sources})
 
 # --- the site: build/web (DIVISION_TABLE_SITE_DIR); and, for the benchmark
 # only, the same page around a bare Qt window (scripts/bench-web.mjs)

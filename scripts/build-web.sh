@@ -11,9 +11,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh --web
 
 toolchain=$(scripts/web/toolchain.sh | tail -n1)
-# shellcheck disable=SC1090  # DIVISION_TABLE_WEB_QT, _WEB_JPEG, _WEB_ROOT
+# shellcheck disable=SC1090  # DIVISION_TABLE_WEB_QT, _WEB_JPEG, _WEB_SOURCES, _WEB_ROOT
 source "$toolchain"
-export DIVISION_TABLE_WEB_QT DIVISION_TABLE_WEB_JPEG
+export DIVISION_TABLE_WEB_QT DIVISION_TABLE_WEB_JPEG DIVISION_TABLE_WEB_SOURCES
 export EMSDK=/usr/share/emscripten
 
 # The site's file times are the commit's, and so are the times Qt's resource

@@ -5,11 +5,14 @@
 #   service-worker.js                 the offline cache, named after the site's version
 #   manifest.webmanifest, icon*       for home screens and tabs
 #   version.json                      the version, for whoever serves or checks it
+#   LICENSE.txt, THIRD-PARTY-NOTICES.txt   the program's licence, and the notices
+#                                     of all that is linked or built into it
 # and beside each text file and the module a .gz and, where Debian's brotli is
 # installed, a .br, for servers that send pre-compressed files. Every file gets
 # the commit's time (SOURCE_DATE_EPOCH), so two builds of one commit are the
 # same bytes and the same listing.
-# Input: SOURCE_DIR, BINARY_DIR, SITE_DIR, PROGRAM, VERSION.
+# Input: SOURCE_DIR, BINARY_DIR, SITE_DIR, PROGRAM, VERSION; LICENCE and NOTICES
+# (none for the benchmark's floor).
 
 file(REMOVE_RECURSE ${SITE_DIR})
 file(MAKE_DIRECTORY ${SITE_DIR})
@@ -26,6 +29,10 @@ file(COPY_FILE ${icon}/division-table.svg ${SITE_DIR}/icon.svg)
 foreach(size 48 192 512)
     file(COPY_FILE ${icon}/division-table-${size}.png ${SITE_DIR}/icon-${size}.png)
 endforeach()
+if(LICENCE)
+    file(COPY_FILE ${LICENCE} ${SITE_DIR}/LICENSE.txt)
+    file(COPY_FILE ${NOTICES} ${SITE_DIR}/THIRD-PARTY-NOTICES.txt)
+endif()
 
 # Qt names the module's entry function after the program (Qt6WasmMacros.cmake).
 string(REGEX REPLACE "[^a-zA-Z0-9_]" "_" ENTRY "${PROGRAM}")
@@ -52,9 +59,13 @@ set(VERSION "${VERSION}-${digest}")
 file(WRITE ${SITE_DIR}/version.json "{\"version\": \"${VERSION}\"}\n")
 list(APPEND site_files page.js version.json)
 list(SORT site_files)
+# The offline cache holds what the program needs to start; the licence texts,
+# a few hundred kilobytes no child waits for, come from the server when opened.
 set(FILES "'./'")
 foreach(name IN LISTS site_files)
-    string(APPEND FILES ", '${name}'")
+    if(NOT name MATCHES "\\.txt$")
+        string(APPEND FILES ", '${name}'")
+    endif()
 endforeach()
 configure_file(${web}/page.js ${SITE_DIR}/page.js @ONLY)
 configure_file(${web}/service-worker.js ${SITE_DIR}/service-worker.js @ONLY)
