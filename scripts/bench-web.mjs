@@ -2,19 +2,19 @@
 // SPDX-License-Identifier: MIT
 // The web program's first visit, beside the floor: the same page around a bare
 // Qt for WebAssembly window of the main sheet's size and place, built with the
-// same toolchain (bench/floor_window_web.cpp, the floor-site target).
+// same toolchain (bench/floor_window.cpp, the floor-site target).
 // For each, in a brand-new headless Chromium profile, with the site served
-// pre-compressed on loopback (scripts/web/serve.py):
+// pre-compressed on loopback (scripts/web/static_server.mjs):
 //   bytes   everything the first visit transfers, compressed, headers included,
 //           until the service worker has kept the site for offline use
 //   paint   milliseconds from the start of navigation to the first frame in
 //           which the window's canvas holds painted pixels (read from the page)
 // Medians of --runs visits (default 7). A benchmark, not a test: it reports.
 //   NODE_PATH=<folder with puppeteer-core> scripts/bench-web.mjs [--runs N] [SITE FLOOR_SITE]
-import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { kStrictPolicy, startStaticServer } from './web/static_server.mjs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
@@ -25,14 +25,10 @@ if (args[0] === '--runs') { runs = Number(args[1]); args.splice(0, 2); }
 const [site = path.join(here, '..', 'build', 'web'),
        floor = path.join(here, '..', 'build', 'web-build', 'floor-site')] = args;
 
-const serve = dir => new Promise((resolve, reject) => {
-    const server = spawn('/usr/bin/python3', [path.join(here, 'web', 'serve.py'), '--port', '0', dir]);
-    server.stdout.on('data', data => {
-        const match = /serving (\S+)/.exec(String(data));
-        if (match) resolve({ url: match[1], stop: () => server.kill() });
-    });
-    server.on('exit', code => reject(new Error(`serve.py ended (${code})`)));
-});
+const serve = async dir => {
+    const server = await startStaticServer(dir, { policy: kStrictPolicy });
+    return { url: `${server.origin}/`, stop: () => server.close() };
+};
 
 // Runs in the page: the time of the first animation frame in which a Qt
 // window's canvas holds a painted (opaque) pixel at its middle.
@@ -94,7 +90,7 @@ const measure = async dir => {
             visits.push(await visit(server.url));
         return { bytes: median(visits.map(v => v.bytes)), paint: median(visits.map(v => v.paint)) };
     } finally {
-        server.stop();
+        await server.stop();
     }
 };
 

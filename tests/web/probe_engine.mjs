@@ -7,7 +7,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './lib/browsers.mjs';
 import { check, runTest, sleep, waitFor } from './lib/outcome.mjs';
-import { startStaticServer } from './lib/static_server.mjs';
+import { startStaticServer } from '../../scripts/web/static_server.mjs';
 
 const engine = process.argv[2] || 'chromium';
 const here = path.dirname(fileURLToPath(import.meta.url));

@@ -11,7 +11,7 @@ import { openBrowser } from './lib/browsers.mjs';
 import { check, runTest, sleep } from './lib/outcome.mjs';
 import { ProgramPage } from './lib/program_page.mjs';
 import { serveSite, siteDirectory } from './lib/site.mjs';
-import { kStrictPolicy } from './lib/static_server.mjs';
+import { kStrictPolicy } from '../../scripts/web/static_server.mjs';
 
 runTest(async scope => {
     const site = siteDirectory(process.argv[2]);

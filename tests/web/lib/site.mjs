@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Skip } from './outcome.mjs';
-import { startStaticServer } from './static_server.mjs';
+import { startStaticServer } from '../../../scripts/web/static_server.mjs';
 
 export function siteDirectory(site)
 {

@@ -1,11 +1,15 @@
+#!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // The site served on loopback as a plain static host would serve it, with the
 // strictest Content-Security-Policy the page must live under, pre-compressed
-// files where the browser accepts them, and two faults a child's network can
-// cause: the network gone altogether, and the program's module not arriving.
+// files where the browser accepts them, and, for the browser tests, two faults
+// a child's network can cause: the network gone altogether, and the program's
+// module not arriving. By hand, to try the built site:
+//   scripts/web/static_server.mjs [--port 8030] [SITE]     (default build/web)
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -48,12 +52,12 @@ function accepted(request, encoding)
     });
 }
 
-// Serves `root` on 127.0.0.1 at an ephemeral port until close().
+// Serves `root` on 127.0.0.1 at `port` (by default, any free one) until close().
 //   server.offline = true    every request is refused (the connection is cut)
 //   server.failing = RegExp  matching paths answer 404, as a broken upload does
 //   server.violations        the policy violations browsers reported
 //   server.requests          every path asked for, with the encoding sent
-export async function startStaticServer(root, { policy = kScriptPolicy } = {})
+export async function startStaticServer(root, { policy = kScriptPolicy, port = 0 } = {})
 {
     root = fs.realpathSync(root);
     const state = { offline: false, failing: null, violations: [], requests: [] };
@@ -124,7 +128,7 @@ export async function startStaticServer(root, { policy = kScriptPolicy } = {})
     });
     await new Promise((resolve, reject) => {
         server.once('error', reject);
-        server.listen(0, '127.0.0.1', resolve);
+        server.listen(port, '127.0.0.1', resolve);
     });
     const origin = `http://127.0.0.1:${server.address().port}`;
     return {
@@ -145,4 +149,20 @@ export async function startStaticServer(root, { policy = kScriptPolicy } = {})
             return new Promise(resolve => server.close(() => resolve()));
         },
     };
+}
+
+if (process.argv[1] && fs.realpathSync(process.argv[1]) === fileURLToPath(import.meta.url)) {
+    const args = process.argv.slice(2);
+    let port = 8030;
+    if (args[0] === '--port') {
+        port = Number(args[1]);
+        args.splice(0, 2);
+    }
+    const site = args[0] || path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web');
+    if (!fs.existsSync(path.join(site, 'index.html'))) {
+        console.error(`${site} holds no site: run scripts/build-web.sh`);
+        process.exit(1);
+    }
+    const server = await startStaticServer(site, { policy: kStrictPolicy, port });
+    console.log(`serving ${server.origin}/`);
 }
