@@ -44,6 +44,8 @@ QT_OPTIONS=(
     -no-feature-vulkan -no-icu
     -qt-zlib -qt-libpng -no-libjpeg -no-gif -no-ico -qt-pcre -qt-harfbuzz -qt-freetype
     -qt-doubleconversion -feature-accessibility
+    # Compiled as unity (jumbo) sources: about half the time on two cores.
+    -unity-build
 )
 JPEG_OPTIONS=(
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
