@@ -10,10 +10,11 @@
 // interfaces, the very names the desktop's screen readers hear: the fields
 // "Делимое, строка 1", "12 разделить на 2", the signs "разделить на" and
 // "равно", the buttons, the pictures, the menu "Меню" with "Деление на 2" …
-// "Выход", the sheet by its table, "Деление на 2". Whenever Qt reports a
-// change the elements are brought up to date and the page's focus is put on
-// the element of Qt's focused control (or menu entry). A verdict is spoken
-// through one polite live region, once for each announcement.
+// "Выход", the sheet a group named by its table, "Деление на 2", of the kind
+// "лист". Whenever Qt reports a change the elements are brought up to date
+// and the page's focus is put on the element of Qt's focused control (or
+// menu entry). A verdict is spoken through one polite live region, once for
+// each announcement.
 //
 // The elements take no clicks (the canvas below them does) and no browser Tab
 // stop (Qt moves the focus): keys typed on one of them reach Qt through its
@@ -48,6 +49,8 @@ constexpr const char *kStyle = "position: absolute; opacity: 0; pointer-events: 
 constexpr const char *kMenuBarStyle = "position: static; opacity: 0; pointer-events: none";
 constexpr const char *kSheetStyle = "position: absolute; left: 0; top: 0; width: 100%; height: 100%; "
                                     "pointer-events: none";
+// What a sheet is called when a screen reader names it, as the program calls it ("к главному листу").
+constexpr const char *kSheetKind = "лист";
 constexpr const char *kLiveRegionStyle = "position: absolute; width: 1px; height: 1px; overflow: hidden; "
                                          "clip-path: inset(50%); white-space: nowrap";
 
@@ -203,7 +206,12 @@ void PageMirror::mirrorWindow(QWidget *window)
     if (!iface)
         return;
     val sheet = elementFor(iface, container);
-    sheet.call<void>("setAttribute", std::string("role"), std::string("dialog"));
+    // A group, not a dialog: entering a dialog, a screen reader may read out
+    // all of its text in one breath (Orca 48 does: every sign, then every
+    // number run together), where it names a group and its kind: "Деление на
+    // 5 лист".
+    sheet.call<void>("setAttribute", std::string("role"), std::string("group"));
+    sheet.call<void>("setAttribute", std::string("aria-roledescription"), std::string(kSheetKind));
     sheet["style"].set("cssText", std::string(kSheetStyle));
     sheet.call<void>("setAttribute", std::string("aria-label"), utf8(iface->text(QAccessible::Name)));
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));

@@ -16,8 +16,8 @@ What the child must hear:
   - "6" in row 1's answer, Tab to "Проверить", Space: the verdict
     "4 балла. Эх...Нужно подучить, не расстраивайся!", once;
   - F10: the menu's first entry "Деление на 2", Right: "Деление на 3", and on
-    to "Деление на 5"; Enter: that sheet by its name, "Деление на 5";
-  - Shift+Tab to "Назад", Space: the main sheet, "Деление на 2", once more;
+    to "Деление на 5"; Enter: that sheet by its name, "Деление на 5 лист";
+  - Shift+Tab to "Назад", Space: the main sheet, "Деление на 2 лист", once more;
   - never a sheet's text in one run: signs after signs ("разделить на
     разделить на …"), numbers glued together ("122421…").
 The whole transcript (Orca's SPEECH OUTPUT lines, key by key) is printed and
@@ -48,6 +48,9 @@ CONSOLATION = "Эх...Нужно подучить, не расстраивайс
 VERDICT = "4 балла. " + CONSOLATION
 MAIN_SHEET = "Деление на 2"
 FIFTH_SHEET = "Деление на 5"
+# A sheet is named with its kind, as the page gives it: the menu entry that
+# opens it bears the same name.
+SHEET_KIND = "лист"
 # The main sheet's tab order from the row-1 dividend field up to row 1's answer.
 TO_FIRST_ANSWER = (["Делимое, строка %d" % row for row in range(2, 9)]
                    + ["Делитель, строка %d" % row for row in range(1, 9)] + ["12 разделить на 2"])
@@ -174,16 +177,16 @@ def scenario(session, site, checks, ear):
     orca = ear.key("Right")
     checks.append((says(orca, "Деление на 5"), "the fourth entry is read as \"Деление на 5\"", orca))
     orca = ear.key("Return", "Enter (\"Деление на 5\")", quiet=1.5)
-    checks.append((says(orca, FIFTH_SHEET) and says(orca, "Делимое, строка"),
+    checks.append((says(orca, FIFTH_SHEET + " " + SHEET_KIND) and says(orca, "Делимое, строка"),
                    "Enter opens the divisor-5 sheet, spoken by its name and focused field", orca))
     checks.append((not says(orca, CONSOLATION), "opening a sheet speaks no verdict", orca))
     orca = tab_until(ear, "Назад", limit=5, shift=True)
     checks.append((says(orca, "Назад"), "Shift+Tab reaches \"Назад\"", orca))
     orca = ear.key("space", "Space (\"Назад\")", quiet=1.5)
-    # Qt for WebAssembly leaves the main sheet's focus on its menu bar after an
-    # entry opened a sheet (the desktop gives it back to "Проверить").
-    checks.append((says(orca, MAIN_SHEET) or says(orca, "Меню"),
-                   "\"Назад\" speaks the main sheet or its focused control", orca))
+    # The main sheet by its name, then its focused control: Qt for WebAssembly
+    # leaves the focus on the menu bar after an entry opened a sheet (the
+    # desktop gives it back to "Проверить").
+    checks.append((says(orca, MAIN_SHEET + " " + SHEET_KIND), "\"Назад\" speaks the main sheet by its name", orca))
 
     everything = [line for _what, lines in ear.transcript for line in lines]
     meaningless = [line for line in everything

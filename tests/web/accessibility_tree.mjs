@@ -19,6 +19,8 @@ const kCatalogue = path.join(path.dirname(fileURLToPath(import.meta.url)), '../.
 const kConsolation = 'Эх...Нужно подучить, не расстраивайся!';
 const kSuccess = 'Поздравляю! Отличный результат!';
 const kMenu = [2, 3, 4, 5, 6, 7, 8, 9].map(d => `Деление на ${d}`).concat('Выход');
+// A sheet is a group of this kind (aria-roledescription): "Деление на 2 лист".
+const kSheetKind = 'лист';
 
 // The sheet's tab order as the catalogue writes it ("D1-D8 V1-V8 A1-A6 A8 A7 C S X"),
 // in the names each stop is spoken by.
@@ -63,6 +65,7 @@ class Tree {
             name: value(n, 'name'),
             description: value(n, 'description'),
             value: value(n, 'value'),
+            roleDescription: property(n, 'roledescription') ?? '',
             focused: property(n, 'focused') === true,
             parentId: n.parentId,
             byId,
@@ -76,11 +79,17 @@ class Tree {
         return focused.length === 1 ? focused[0] : null;
     }
 
-    // The element of the application (sheet) `node` lies in.
+    static isSheet(raw)
+    {
+        return raw.role?.value === 'group'
+            && raw.properties?.find(p => p.name === 'roledescription')?.value?.value === kSheetKind;
+    }
+
+    // The name of the sheet `node` lies in.
     static sheetOf(node)
     {
         for (let n = node.byId.get(node.parentId); n; n = node.byId.get(n.parentId))
-            if (n.role?.value === 'dialog')
+            if (Tree.isSheet(n))
                 return n.name?.value ?? '';
         return null;
     }
@@ -121,9 +130,9 @@ runTest(async scope => {
 
     // ---- the main sheet and its menu, every element
     const nodes = await tree.nodes();
-    const sheet = nodes.filter(n => Tree.sheetOf(n) === 'Деление на 2' || (n.role === 'dialog' && n.name === 'Деление на 2'));
+    const sheet = nodes.filter(n => Tree.sheetOf(n) === 'Деление на 2' || (n.role === 'group' && n.name === 'Деление на 2'));
     const find = (role, name) => sheet.filter(n => n.role === role && n.name === name);
-    const expected = [['dialog', 'Деление на 2'], ['menubar', 'Меню'], ...kMenu.map(m => ['menuitem', m]),
+    const expected = [['group', 'Деление на 2'], ['menubar', 'Меню'], ...kMenu.map(m => ['menuitem', m]),
                       ['button', 'Проверить'], ['button', 'Очистить'], ['textbox', 'Баллы']];
     const main = sheetFor(2);
     main.rows.forEach((row, i) => {
@@ -134,6 +143,8 @@ runTest(async scope => {
         check(find(role, name).length === 1, `the main sheet has ${find(role, name).length} ${role} "${name}", not one`);
     const menuItems = sheet.filter(n => n.role === 'menuitem').map(n => n.name);
     check(JSON.stringify(menuItems) === JSON.stringify(kMenu), `the menu reads ${JSON.stringify(menuItems)}`);
+    check(find('group', 'Деление на 2')[0].roleDescription === kSheetKind,
+          `the main sheet is a group of the kind "${find('group', 'Деление на 2')[0].roleDescription}", not "${kSheetKind}"`);
     check(find('textbox', '12 разделить на 2')[0].description === 'Ответ, строка 1',
           'the row-1 answer field is not described "Ответ, строка 1"');
     check(find('button', 'Проверить')[0].description === 'Проверить ответы', '"Проверить" is not described "Проверить ответы"');
@@ -146,7 +157,7 @@ runTest(async scope => {
           `pictures: ${JSON.stringify(pictures.map(n => [n.name, n.description]))}`);
     // Nothing a screen reader lands on without a name, anywhere on the page;
     // no bare sign, no caption, no English.
-    const landable = ['textbox', 'button', 'menuitem', 'image', 'menubar', 'dialog', 'link', 'checkbox'];
+    const landable = ['textbox', 'button', 'menuitem', 'image', 'menubar', 'group', 'dialog', 'link', 'checkbox'];
     const nameless = nodes.filter(n => landable.includes(n.role) && !n.name.trim());
     check(nameless.length === 0, `nameless elements: ${nameless.map(n => n.role).join(', ')}`);
     const meaningless = nodes.filter(n => /^\s*[:=]\s*$|^Form\d|Enable Screen Reader|^: на/.test(n.name));
