@@ -106,19 +106,7 @@ public:
                             val::module_property("divisionTableFocusIn"), true);
     }
 
-    // Qt puts the page's focus on a window's canvas when it shows or raises
-    // the window, long before its own focus reaches a control of that window
-    // (a sheet shown the first time is built in between): read out, the
-    // canvas is a nameless "канва". The focus goes back to Qt's focused
-    // control at once, before the browser tells a screen reader of the move.
-    void handleFocusIn(val event)
-    {
-        val target = event.call<val>("composedPath")[0];
-        if (target.call<bool>("hasAttribute", std::string("data-qt-accessible")))
-            scheduleUpdate();
-        else
-            update();
-    }
+    void handleFocusIn() { scheduleUpdate(); }
 
     void handleBeforeInput(val event);
     void handleClick(val event);
@@ -427,9 +415,9 @@ void onBeforeInput(val event)
     PageMirror::instance().handleBeforeInput(event);
 }
 
-void onFocusIn(val event)
+void onFocusIn(val)
 {
-    PageMirror::instance().handleFocusIn(event);
+    PageMirror::instance().handleFocusIn();
 }
 
 void onClick(val event)
