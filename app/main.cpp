@@ -9,6 +9,7 @@
 // reads is the session's, to pick the display backend (display_backend.h).
 #include "display_backend.h"
 #include "navigation.h"
+#include "screen_reader_page.h"
 #include "sheet_faces.h"
 #include "window_set.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
 #endif
 
     app::provideSheetFaces();
+    app::reachScreenReaders();
     app::WindowSet windows;
     app::Navigator navigator(windows);
     windows.start();
