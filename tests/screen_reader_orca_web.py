@@ -5,7 +5,7 @@ headless) Chromium, as tests/screen_reader_orca.py reads the desktop program.
 Usage: screen_reader_orca_web.py SITE_DIR [--transcript FILE]
 
 On a private X server with its buses, Orca and a recording speech-dispatcher
-(tests/desktop), the built site is served on loopback (scripts/web/serve.py)
+(tests/desktop), the built site is served on loopback (scripts/web/static_server.mjs)
 and shown in Chromium with its accessibility on (--force-renderer-accessibility,
 a fresh profile, the page alone in an app window); keys go to it through XTEST.
 What the child must hear:
@@ -42,7 +42,7 @@ from desktop.screen_reader import russian  # noqa: E402
 
 TIME_LIMIT = 150
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SERVER = os.path.join(SOURCE, "scripts", "web", "serve.py")
+SERVER = os.path.join(SOURCE, "scripts", "web", "static_server.mjs")
 
 CONSOLATION = "Эх...Нужно подучить, не расстраивайся!"
 VERDICT = "4 балла. " + CONSOLATION
@@ -75,13 +75,14 @@ def find_chromium():
 def serve(session, site):
     """The site on a free loopback port; returns its address."""
     output = session.path("serve.out")
+    node = shutil.which("node") or skip("node is not installed (Debian package nodejs)")
     with open(output, "wb") as out:
-        server = session.start(["/usr/bin/python3", SERVER, "--port", "0", site], stdin=subprocess.DEVNULL,
+        server = session.start([node, SERVER, "--port", "0", site], stdin=subprocess.DEVNULL,
                                stdout=out, stderr=subprocess.STDOUT)
 
     def address():
         if server.poll() is not None:
-            raise Failure("scripts/web/serve.py ended before serving:\n" + tail(output))
+            raise Failure("scripts/web/static_server.mjs ended before serving:\n" + tail(output))
         match = re.search(r"serving (http://\S+)", open(output, encoding="utf-8", errors="replace").read())
         return match.group(1) if match else None
     return wait_for(address, lambda: "the site served within 10 s:\n" + tail(output), timeout=10)
