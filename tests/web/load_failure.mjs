@@ -3,17 +3,12 @@
 // and offers to try again, never leaving a blank page; trying again once the
 // module is back starts the program.
 //   node load_failure.mjs SITE
-import { openBrowser } from './lib/browsers.mjs';
 import { check, runTest } from './lib/outcome.mjs';
-import { ProgramPage } from './lib/program_page.mjs';
-import { serveSite } from './lib/site.mjs';
+import { siteInChromium } from './lib/chromium_site.mjs';
 
 runTest(async scope => {
-    const server = await serveSite(process.argv[2], scope);
-    const { version, page } = await openBrowser('chromium', scope);
-    console.log(`chromium: ${version}`);
+    const { server, page, program } = await siteInChromium(scope);
     server.failing = /\.wasm$/;
-    const program = new ProgramPage(page);
     await page.goto(`${server.origin}/`);
     await program.waitForState('failed', 30);
     const message = await program.visibleText('#failure');

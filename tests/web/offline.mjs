@@ -3,16 +3,11 @@
 // service worker serves the whole site from its cache, and the main sheet comes
 // up as before, at its place, taking answers.
 //   node offline.mjs SITE
-import { openBrowser } from './lib/browsers.mjs';
 import { check, runTest, sleep, waitFor } from './lib/outcome.mjs';
-import { ProgramPage } from './lib/program_page.mjs';
-import { serveSite } from './lib/site.mjs';
+import { siteInChromium } from './lib/chromium_site.mjs';
 
 runTest(async scope => {
-    const server = await serveSite(process.argv[2], scope);
-    const { version, page } = await openBrowser('chromium', scope);
-    console.log(`chromium: ${version}`);
-    const program = new ProgramPage(page);
+    const { server, page, program } = await siteInChromium(scope);
     await program.open(`${server.origin}/`);
     await waitFor('the page controlled by its service worker', () => page.evaluate(`(async () => {
         const registration = await navigator.serviceWorker.getRegistration();

@@ -4,11 +4,9 @@
 // on-screen keyboard opens; the keyboard's digits (text with no key events, as
 // such keyboards send it) land in the field; a tap on "Проверить" scores the sheet.
 //   node touch.mjs SITE
-import { openBrowser } from './lib/browsers.mjs';
 import { check, runTest, sleep } from './lib/outcome.mjs';
-import { ProgramPage } from './lib/program_page.mjs';
 import { checkWrongThenPerfect } from './lib/sheet_exercise.mjs';
-import { serveSite } from './lib/site.mjs';
+import { siteInChromium } from './lib/chromium_site.mjs';
 
 // The element that has the keyboard focus, looked for inside shadow roots too.
 const kFocusedElement = `(() => {
@@ -19,11 +17,8 @@ const kFocusedElement = `(() => {
 })()`;
 
 runTest(async scope => {
-    const server = await serveSite(process.argv[2], scope);
-    const { version, page } = await openBrowser('chromium', scope, { touch: true });
-    console.log(`chromium: ${version}`);
+    const { server, page, program } = await siteInChromium(scope, { touch: true });
     check(await page.evaluate("matchMedia('(pointer: coarse)').matches"), 'touch emulation is not on');
-    const program = new ProgramPage(page);
     await program.open(`${server.origin}/`);
 
     await program.tap(2, 'answer', 1);
