@@ -66,6 +66,7 @@ from desktop import Failure, Session, Stop, poll, run_test, wait_for  # noqa: E4
 from desktop.atspi import frames_of_process, pump_events, safe, text_of, walk  # noqa: E402
 from desktop.logs import tail  # noqa: E402
 from desktop.screen_reader import russian  # noqa: E402
+from desktop.spoken_checks import command_line, report  # noqa: E402
 
 TIME_LIMIT = 150      # seconds for the whole run
 
@@ -525,40 +526,13 @@ def test(program, transcript_file):
         if failure:
             orca_log_tail = tail(session.screen_reader.orca_log, 40)
 
-    print(transcript)
-    if transcript_file:
-        with open(transcript_file, "w") as out:
-            out.write(transcript + "\n")
-    failed = [what for ok, what, _heard in checks if not ok]
-    for ok, what, heard in checks:
-        print("%s: %s" % ("ok  " if ok else "FAIL", what))
-        if not ok and heard:
-            print("      heard: " + " | ".join(repr(line) for line in heard))
-    if failure:
-        print("FAIL: " + failure)
-        if orca_log_tail:
-            print("end of Orca's debug log:\n" + orca_log_tail)
     progress("done")
-    if failure or failed:
-        print("FAIL: %d of %d checks failed%s" % (len(failed), len(checks),
-                                                  ", and the run stopped early" if failure else ""))
-        return 1
-    print("PASS: all %d checks" % len(checks))
-    return 0
+    return report(transcript, transcript_file, checks, failure,
+                  "end of Orca's debug log:\n" + orca_log_tail if orca_log_tail else "")
 
 
 def main():
-    arguments = sys.argv[1:]
-    transcript_file = None
-    if "--transcript" in arguments:
-        at = arguments.index("--transcript")
-        if at + 1 >= len(arguments):
-            sys.exit("usage: %s PROGRAM [--transcript FILE]" % os.path.basename(sys.argv[0]))
-        transcript_file = os.path.abspath(arguments[at + 1])
-        del arguments[at:at + 2]
-    if len(arguments) != 1:
-        sys.exit("usage: %s PROGRAM [--transcript FILE]" % os.path.basename(sys.argv[0]))
-    return run_test(test, os.path.abspath(arguments[0]), transcript_file)
+    return run_test(test, *command_line("PROGRAM"))
 
 
 if __name__ == "__main__":

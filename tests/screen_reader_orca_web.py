@@ -39,6 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, Session, Stop, run_test, skip, wait_for  # noqa: E402
 from desktop.logs import tail  # noqa: E402
 from desktop.screen_reader import russian  # noqa: E402
+from desktop.spoken_checks import command_line, report  # noqa: E402
 
 TIME_LIMIT = 150
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -221,34 +222,11 @@ def test(site, transcript_file):
         lines.append(what)
         lines.extend("    orca:  %r" % text for text in orca)
     transcript = "\n".join(lines)
-    print(transcript)
-    if transcript_file:
-        with open(transcript_file, "w", encoding="utf-8") as out:
-            out.write(transcript + "\n")
-    failed = [what for ok, what, _heard in checks if not ok]
-    for ok, what, heard in checks:
-        print("%s: %s" % ("ok  " if ok else "FAIL", what))
-        if not ok and heard:
-            print("      heard: " + " | ".join(repr(line) for line in heard))
-    if failure:
-        print("FAIL: " + failure)
-    if failure or failed:
-        print("FAIL: %d of %d checks failed%s" % (len(failed), len(checks), ", and the run stopped early" if failure else ""))
-        return 1
-    print("PASS: all %d checks" % len(checks))
-    return 0
+    return report(transcript, transcript_file, checks, failure)
 
 
 def main():
-    arguments = sys.argv[1:]
-    transcript_file = None
-    if "--transcript" in arguments:
-        at = arguments.index("--transcript")
-        transcript_file = os.path.abspath(arguments[at + 1])
-        del arguments[at:at + 2]
-    if len(arguments) != 1:
-        sys.exit("usage: %s SITE_DIR [--transcript FILE]" % os.path.basename(sys.argv[0]))
-    return run_test(test, os.path.abspath(arguments[0]), transcript_file)
+    return run_test(test, *command_line("SITE_DIR"))
 
 
 if __name__ == "__main__":
