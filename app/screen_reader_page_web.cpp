@@ -137,10 +137,14 @@ private:
     }
 
     // Each announcement in an element of its own: the same verdict twice in a
-    // row is spoken twice.
+    // row is spoken twice. The element is a live region itself: Orca 48 keeps
+    // only the first of the text insertions a page reports within 0.1 s, and
+    // the score field's new value comes in the same moment; only a live
+    // region's own text is exempt.
     void speak(const QString &message)
     {
         val words = val::global("document").call<val>("createElement", std::string("div"));
+        words.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
         words.set("textContent", utf8(message));
         live_.call<void>("replaceChildren", words);
     }
