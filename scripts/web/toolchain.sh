@@ -21,6 +21,8 @@ jobs=$(nproc)
 log() { printf '[web toolchain] %s\n' "$*" >&2; }
 # shellcheck source=scripts/debian_sources.sh
 source "$here/scripts/debian_sources.sh"
+# shellcheck source=scripts/qt_unused_features.sh
+source "$here/scripts/qt_unused_features.sh"
 
 # What the Debian 13 root holds: the compilers and Qt's host tools (6.8.2, the
 # version of the Qt built here), the tools that unpack Debian's sources, the
@@ -43,7 +45,7 @@ QT_OPTIONS=(
     -no-feature-xml -no-feature-printsupport -no-feature-dbus -no-feature-testlib
     -no-feature-vulkan -no-icu
     -qt-zlib -qt-libpng -no-libjpeg -no-gif -no-ico -qt-pcre -qt-harfbuzz -qt-freetype
-    -qt-doubleconversion -feature-accessibility
+    -qt-doubleconversion -feature-accessibility "${QT_UNUSED_FEATURE_OPTIONS[@]}"
     # Compiled as unity (jumbo) sources: about half the time on two cores.
     -unity-build
 )

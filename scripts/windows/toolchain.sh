@@ -24,6 +24,8 @@ jobs=$(nproc)
 log() { printf '[windows toolchain] %s\n' "$*" >&2; }
 # shellcheck source=scripts/debian_sources.sh
 source "$here/scripts/debian_sources.sh"
+# shellcheck source=scripts/qt_unused_features.sh
+source "$here/scripts/qt_unused_features.sh"
 
 # Only what the program uses: Core, Gui, Widgets and Test, the Windows and
 # offscreen platform plugins, PNG for the icon. Pictures are decoded by our
@@ -39,6 +41,9 @@ QT_TARGET_OPTIONS=(
     -no-feature-windeployqt -no-feature-androiddeployqt
     # CET needs a linker MinGW lacks.
     -no-feature-intelcet
+    # The program draws with the raster engine: no second, Direct2D platform plugin.
+    -no-feature-direct2d
+    "${QT_UNUSED_FEATURE_OPTIONS[@]}"
 )
 # Qt 6.7 and later: compiled as unity (jumbo) sources, about twice as fast on two
 # cores; and no stack-clash probes, on which MinGW's GCC crashes with SEH

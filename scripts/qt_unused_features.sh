@@ -1,0 +1,25 @@
+# shellcheck shell=bash
+# Parts of Qt the program never uses, left out of the Qt builds for Windows and
+# the web (scripts/windows/toolchain.sh, scripts/web/toolchain.sh): a sixth of
+# the compiling on a first build, and nothing of them reaches a child. Only
+# parts that stand alone: Qt's own styles and accessibility refer to the item
+# views, tool bars, tab bars, spin boxes and the like, which stay. Every name
+# here is a feature of Qt 6.4 and of Qt 6.8. Sourced; sets
+# QT_UNUSED_FEATURE_OPTIONS.
+QT_UNUSED_FEATURES=(
+    # Widgets: graphics view, dialogs, and widgets no sheet shows.
+    graphicsview graphicseffect
+    colordialog filedialog fontdialog inputdialog progressdialog errormessage wizard
+    calendarwidget dial lcdnumber commandlinkbutton keysequenceedit fontcombobox
+    columnview datawidgetmapper syntaxhighlighter undoview splashscreen scroller
+    # Style sheets: the sheets are drawn by their own code.
+    style-stylesheet
+    # Gui: documents written as PDF, ODF or Markdown, animations, pictures,
+    # undo, the tray.
+    pdf textodfwriter textmarkdownreader textmarkdownwriter movie picture
+    undocommand undostack undogroup systemtrayicon
+    # Core: MIME types, processes, shared memory, other calendars.
+    mimetype process sharedmemory systemsemaphore
+    hijricalendar islamiccivilcalendar jalalicalendar
+)
+QT_UNUSED_FEATURE_OPTIONS=("${QT_UNUSED_FEATURES[@]/#/-no-feature-}")
