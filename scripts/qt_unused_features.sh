@@ -9,7 +9,7 @@
 QT_UNUSED_FEATURES=(
     # Widgets: graphics view, dialogs, and widgets no sheet shows.
     graphicsview graphicseffect
-    colordialog filedialog fontdialog inputdialog progressdialog errormessage wizard
+    colordialog filedialog fontdialog progressdialog errormessage wizard
     calendarwidget dial lcdnumber commandlinkbutton keysequenceedit fontcombobox
     columnview datawidgetmapper syntaxhighlighter undoview splashscreen scroller
     # Style sheets: the sheets are drawn by their own code.

@@ -34,6 +34,7 @@ import shutil
 import subprocess
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, Session, Stop, run_test, skip, wait_for  # noqa: E402
@@ -196,10 +197,13 @@ def scenario(session, site, checks, ear):
     checks.append((not meaningless, 'no "Form…", "двоеточие", ": на …" or English spoken', meaningless))
     # A sheet read out as one run of text: its signs one after another
     # ("разделить на разделить на …") and its fields' numbers glued together
-    # ("122421…"; no number on a sheet has more than two digits).
+    # ("122421…"; no number on a sheet has more than two digits). Orca may name
+    # the page by its address while the title is still on its way: the test
+    # server's loopback address and port, not the program's words.
+    address = urllib.parse.urlsplit(url).netloc
     run_together = [line for line in everything
                     if re.search(r"(разделить на|равно)[\s.,]+(разделить на|равно)", line, re.IGNORECASE)
-                    or re.search(r"\d{3,}", line)]
+                    or re.search(r"\d{3,}", line.replace(address, ""))]
     checks.append((not run_together, "no utterance runs a sheet's signs or numbers together", run_together))
 
 
