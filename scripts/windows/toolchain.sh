@@ -41,8 +41,6 @@ QT_TARGET_OPTIONS=(
     -no-feature-windeployqt -no-feature-androiddeployqt
     # CET needs a linker MinGW lacks.
     -no-feature-intelcet
-    # The program draws with the raster engine: no second, Direct2D platform plugin.
-    -no-feature-direct2d
     "${QT_UNUSED_FEATURE_OPTIONS[@]}"
 )
 # Qt 6.7 and later: compiled as unity (jumbo) sources, about twice as fast on two
