@@ -1,10 +1,12 @@
 # shellcheck shell=bash
 # Parts of Qt the program never uses, left out of the Qt builds for Windows and
-# the web (scripts/windows/toolchain.sh, scripts/web/toolchain.sh): a sixth of
-# the compiling on a first build, and nothing of them reaches a child. Only
-# parts that stand alone: Qt's own styles and accessibility refer to the item
-# views, tool bars, tab bars, spin boxes and the like, which stay. Every name
-# here is a feature of Qt 6.4 and of Qt 6.8. Sourced; sets
+# the web (scripts/windows/toolchain.sh, scripts/web/toolchain.sh): less to
+# compile on a first build, a tenth less of the web module for a child to
+# download, and nothing of them would reach a child. Only parts that stand
+# alone: Qt's own styles and accessibility refer to the item views, tool bars,
+# tab bars, spin boxes, group boxes and input dialogs, which stay, and so does
+# Direct2D, without which Qt leaves out its DirectWrite font database. Every
+# name here is a feature of Qt 6.4 and of Qt 6.8. Sourced; sets
 # QT_UNUSED_FEATURE_OPTIONS.
 QT_UNUSED_FEATURES=(
     # Widgets: graphics view, dialogs, and widgets no sheet shows.
