@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Parts of Qt the program never uses, left out of the Qt builds for Windows and
 # the web (scripts/windows/toolchain.sh, scripts/web/toolchain.sh): less to
-# compile on a first build, a tenth less of the web module for a child to
-# download, and nothing of them would reach a child. Only parts that stand
+# compile on a first build, less of the web module for a child to download,
+# and nothing of them would reach a child. Only parts that stand
 # alone: Qt's own Windows styles include the item views, tool bars, tab bars,
 # spin boxes, group boxes, input dialogs, command-link buttons and the graphics
 # view with its effects (the Windows 11 style's shadows), which stay, and so
