@@ -41,7 +41,7 @@ WINDOWS_PACKAGES=(
     # the installers: the per-user one (NSIS), and the per-machine .msi (wixl),
     # finished and read back with libmsi (its Python bindings, msiinfo); 7-Zip
     # lists what the NSIS installer holds
-    nsis wixl msitools gir1.2-libmsi-1.0 7zip
+    nsis wixl msitools gir1.2-libmsi-1.0 python3-gi 7zip
     # the program, its installer and its tests under Wine, on a private X server,
     # with the faces Wine offers in place of the sheets' Windows fonts
     wine wine64 xvfb xauth python3-xlib xclip icoutils
