@@ -6,7 +6,8 @@
 # alone: Qt's own Windows styles include the item views, tool bars, tab bars,
 # spin boxes, group boxes, input dialogs, command-link buttons and the graphics
 # view with its effects (the Windows 11 style's shadows), which stay, and so
-# does Direct2D, without which Qt leaves out its DirectWrite font database.
+# does Direct2D, without which Qt leaves out its DirectWrite font database
+# (the Windows toolchain leaves out only its second platform plugin).
 # Every name here is a feature of Qt 6.4 and of Qt 6.8. Sourced; sets
 # QT_UNUSED_FEATURE_OPTIONS.
 QT_UNUSED_FEATURES=(

@@ -41,6 +41,10 @@ QT_TARGET_OPTIONS=(
     -no-feature-windeployqt -no-feature-androiddeployqt
     # CET needs a linker MinGW lacks.
     -no-feature-intelcet
+    # Direct2D stays, since Gui compiles its DirectWrite font database only with
+    # it; Direct2D 1.1 only adds the Direct2D platform plugin, a second Windows
+    # platform the program never loads (about a tenth of the build).
+    -no-feature-direct2d1_1
     "${QT_UNUSED_FEATURE_OPTIONS[@]}"
 )
 # Qt 6.7 and later: compiled as unity (jumbo) sources, about twice as fast on two
