@@ -118,9 +118,13 @@ for package in "${missing[@]}"; do
     if in_archive "$package"; then wanted+=("$package")
     else echo "$package is not in the archive: left out"; fi
 done
+# On a disposable CI machine dpkg need not sync every file it unpacks (against a
+# power cut that would only lose the machine): a sixth less time for the install.
+dpkg_options=()
+if [[ "${CI:-}" == true ]]; then dpkg_options=(-o DPkg::Options::=--force-unsafe-io); fi
 if ((${#wanted[@]})); then
     echo "Installing: ${wanted[*]}"
-    apt_get install -y -qq --no-install-recommends "${wanted[@]}"
+    apt_get install -y -qq --no-install-recommends "${dpkg_options[@]}" "${wanted[@]}"
 fi
 
 if $windows || $web; then exit 0; fi
