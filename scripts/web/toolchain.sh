@@ -67,8 +67,9 @@ if [[ "$release" != "$SUITE" && -z "${DIVISION_TABLE_WEB_ROOT:-}" ]]; then
             log "making a Debian 13 root in $root (a few minutes)"
             rm -rf "$root"
             # --variant=apt: apt and what it needs, then only the packages named here.
+            # dpkg need not sync what it unpacks: a root that is not complete is made again.
             mmdebstrap --variant=apt --include="$(IFS=,; echo "${ROOT_PACKAGES[*]}")" \
-                --aptopt='APT::Install-Recommends "false"' \
+                --aptopt='APT::Install-Recommends "false"' --dpkgopt=force-unsafe-io \
                 "$SUITE" "$root" "$MIRROR" >&2
             touch "$root/.complete"
         fi
@@ -87,7 +88,7 @@ fetch_sources() {
 export EMSDK=/usr/share/emscripten   # Qt runs $EMSDK/emcc to learn its version
 emscripten_toolchain=$EMSDK/cmake/Modules/Platform/Emscripten.cmake
 host_cmake_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/cmake
-qt_patches=$here/scripts/web/qt-patches   # none needed so far; any there are applied and keyed
+qt_patches=$here/scripts/web/qt-patches   # each says what it changes and why; applied and keyed
 
 exec 9>"$cache/.lock"
 flock 9
