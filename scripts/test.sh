@@ -5,30 +5,48 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # Where the time goes, for a log of a first run (which builds the toolchains).
 phase() { printf '[test] %s, at %d min %02d s\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
-# The Windows program's Qt, cross-built once into the toolchain cache, is the
-# longest step of a first run. It is built alongside everything up to the
-# Windows suite, at idle priority, so that it takes only the processor time the
-# set-up, the Linux builds and their suites leave; with the cache warm it ends
-# at once.
-scripts/setup.sh --windows
+# The two toolchains, Qt and libjpeg-turbo built once into the toolchain cache
+# for the web and for Windows, are the longest steps of a first run. Both are
+# built in the background, at a lower priority than everything else, so that
+# they take the processor time the set-up, the Linux builds and their suites
+# leave; with the cache warm they end at once. The web toolchain comes before the
+# Windows one: the default suite's browser tests need it, and only the Windows
+# build, at the end, needs the other.
 mkdir -p build
-windows_toolchain_log=build/windows-toolchain.log
+started=$(date +%s)
+low=(nice -n 10)
 idle=(nice -n 19)
 if chrt --idle 0 true 2>/dev/null; then idle+=(chrt --idle 0); fi
-if ionice -c 3 true 2>/dev/null; then idle+=(ionice -c 3); fi
+if ionice -c 3 true 2>/dev/null; then idle+=(ionice -c 3) low+=(ionice -c 2 -n 7); fi
+background=()
+# If the test command ends early, the background builds end with it (their
+# scratch folders resume the next time).
+stop_background() { local group; for group in "${background[@]}"; do kill -- -"$group" 2>/dev/null || true; done; }
+trap stop_background EXIT
+# Each starts as soon as what it needs is installed.
+scripts/setup.sh --web
+web_toolchain_log=build/web-toolchain.log
+setsid "${low[@]}" scripts/web/toolchain.sh >"$web_toolchain_log" 2>&1 &
+web_toolchain=$!
+background+=("$web_toolchain")
+scripts/setup.sh --windows
+windows_toolchain_log=build/windows-toolchain.log
 setsid "${idle[@]}" scripts/windows/toolchain.sh >"$windows_toolchain_log" 2>&1 &
 windows_toolchain=$!
-trap 'kill -- -"$windows_toolchain" 2>/dev/null || true' EXIT
+background+=("$windows_toolchain")
+# Waits for a toolchain; says when it was ready, or shows why it was not.
+toolchain_ready() {   # $1 process, $2 its log, $3 which
+    if ! wait "$1"; then
+        tail -n 100 "$2" >&2
+        echo "The $3 toolchain was not built: the end of $2 is above." >&2
+        exit 1
+    fi
+    local done_at=$(($(stat -c %Y "$2") - started))
+    phase "$3 toolchain ready (done at $((done_at / 60)) min $(printf %02d $((done_at % 60))) s)"
+}
 
 scripts/setup.sh
 phase "set up, program built"
-# The web site, which the browser tests among the default suite load (tests/web/):
-# built before them, with its toolchain once into ~/.cache/division-table/web.
-scripts/build-web.sh
-phase "web site built"
-ctest --preset default
-phase "default suite run"
-
 # Everything again with AddressSanitizer and UBSan.
 cmake --preset asan
 cmake --build --preset asan
@@ -47,15 +65,17 @@ else
     echo "clang++ with libFuzzer (libclang-rt-N-dev) not installed: decoder fuzz test skipped"
 fi
 
+# The web site, which the browser tests among the default suite load (tests/web/).
+toolchain_ready "$web_toolchain" "$web_toolchain_log" web
+scripts/build-web.sh
+phase "web site built"
+ctest --preset default
+phase "default suite run"
+
 # The Windows program, cross-built, and its tests under Wine: the QTest suites,
 # the real program on an X server, the installer, and the packages made again.
-if ! wait "$windows_toolchain"; then
-    tail -n 100 "$windows_toolchain_log" >&2
-    echo "The Windows toolchain was not built: the end of $windows_toolchain_log is above." >&2
-    exit 1
-fi
+toolchain_ready "$windows_toolchain" "$windows_toolchain_log" Windows
 trap - EXIT
-phase "Windows toolchain ready"
 scripts/build-windows.sh
 phase "Windows program built"
 ctest --preset windows
