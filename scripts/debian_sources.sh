@@ -48,19 +48,37 @@ fetch_source() {
 unpack() { rm -rf "$2"; mkdir -p "$(dirname "$2")"; dpkg-source --no-check -x "$1" "$2" >/dev/null; }
 upstream_version() { basename "$1" .dsc | sed 's/^[^_]*_\(.*\)$/\1/; s/^[0-9]*://; s/[-+].*//'; }
 
+# Our patches to a source package: the .patch files in folders separated by
+# ":", folder by folder, each folder's in name order; and a digest of them all,
+# for the key of what they are applied to.
+patch_files() {   # $1 folders
+    local folder patch folders
+    IFS=: read -ra folders <<<"$1"
+    for folder in "${folders[@]}"; do
+        for patch in "$folder"/*.patch; do
+            if [[ -e $patch ]]; then printf '%s\n' "$patch"; fi
+        done
+    done
+}
+patches_digest() {   # $1 folders
+    local patch
+    while IFS= read -r patch; do cat "$patch"; done < <(patch_files "$1") | sha256sum
+}
+
 # Unpacks (Debian's patches applied, then ours) and configures in a scratch
 # folder, unless an interrupted build of the same key is there to go on with;
 # then builds, installs, and clears the folder.
-#   $1 name, $2 key, $3 .dsc, $4 our patches' folder (or ""); the rest: the
-#   configure command, run in the build folder with {src} for the source folder.
+#   $1 name, $2 key, $3 .dsc, $4 our patches' folders (see patch_files; or "");
+#   the rest: the configure command, run in the build folder with {src} for the
+#   source folder.
 build_in_scratch() {
     local name=$1 key=$2 dsc=$3 patches=$4; shift 4
     local src=$cache/scratch/$name-src build=$cache/scratch/$name-build patch
     if [[ "$(cat "$build/.key" 2>/dev/null)" != "$key" || ! -f $build/build.ninja ]]; then
         unpack "$dsc" "$src"
-        for patch in ${patches:+"$patches"/*.patch}; do
-            if [[ -e $patch ]]; then patch -d "$src" -p1 --quiet <"$patch"; fi
-        done
+        while IFS= read -r patch; do
+            patch -d "$src" -p1 --quiet <"$patch"
+        done < <(patch_files "$patches")
         rm -rf "$build"; mkdir -p "$build"
         (cd "$build" && "${@//\{src\}/$src}" >&2)
         echo "$key" >"$build/.key"

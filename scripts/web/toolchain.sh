@@ -88,7 +88,9 @@ fetch_sources() {
 export EMSDK=/usr/share/emscripten   # Qt runs $EMSDK/emcc to learn its version
 emscripten_toolchain=$EMSDK/cmake/Modules/Platform/Emscripten.cmake
 host_cmake_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/cmake
-qt_patches=$here/scripts/web/qt-patches   # each says what it changes and why; applied and keyed
+# Our changes to Qt's sources, each saying what it changes and why: those both
+# Qt builds take, then the web's own.
+qt_patches=$here/scripts/qt-patches:$here/scripts/web/qt-patches
 
 exec 9>"$cache/.lock"
 flock 9
@@ -108,7 +110,7 @@ if [[ ! -f $jpeg_prefix/.complete ]]; then
 fi
 
 qt_key=$(key_of "$(basename "$qt_dsc")" "$emcc_version" "${QT_OPTIONS[@]}" \
-    "$(cat "$qt_patches"/*.patch 2>/dev/null | sha256sum)")
+    "$(patches_digest "$qt_patches")")
 qt_prefix=$cache/wasm-qt-$qt_version-$qt_key
 if [[ ! -f $qt_prefix/.complete ]]; then
     rm -rf "$qt_prefix"

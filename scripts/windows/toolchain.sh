@@ -19,6 +19,8 @@ JPEG_SUITES=("$RELEASE" bookworm trixie)   # the same libjpeg-turbo 2.1.5; the f
 TRIPLE=x86_64-w64-mingw32
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 toolchain_file=$here/cmake/mingw-w64-x86_64.cmake
+# Our changes to Qt's sources, each saying what it changes and why.
+qt_patches=$here/scripts/qt-patches
 cache=${DIVISION_TABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/division-table}/windows
 jobs=$(nproc)
 log() { printf '[windows toolchain] %s\n' "$*" >&2; }
@@ -78,7 +80,7 @@ build_host_qt() {   # $1 = prefix, $2 = key
 
 build_target_qt() {   # $1 = prefix, $2 = host path, $3 = host CMake packages, $4 = key
     log "cross-building Qt $qt_version for Windows (about 25 to 35 minutes on two cores)"
-    build_in_scratch qt-target "$4" "$qt_dsc" "" {src}/configure -prefix "$1" -qt-host-path "$2" \
+    build_in_scratch qt-target "$4" "$qt_dsc" "$qt_patches" {src}/configure -prefix "$1" -qt-host-path "$2" \
         "${QT_TARGET_OPTIONS[@]}" -- -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DQT_HOST_PATH_CMAKE_DIR="$3"
 }
 
@@ -133,7 +135,7 @@ if [[ ! -f $jpeg_prefix/.complete ]]; then
 fi
 
 qt_key=$(key_of "$(basename "$qt_dsc")" "$cross_compiler" "$host_path" "${QT_TARGET_OPTIONS[@]}" \
-    "$(sha256sum <"$toolchain_file")")
+    "$(sha256sum <"$toolchain_file")" "$(patches_digest "$qt_patches")")
 qt_prefix=$cache/win64-qt-$qt_version-$qt_key
 if [[ ! -f $qt_prefix/.complete ]]; then
     rm -rf "$qt_prefix"
