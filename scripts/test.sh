@@ -23,17 +23,26 @@ background=()
 # scratch folders resume the next time).
 stop_background() { local group; for group in "${background[@]}"; do kill -- -"$group" 2>/dev/null || true; done; }
 trap stop_background EXIT
+# Each runs in a session of its own, so that it can be stopped as a whole.
+# Where the kernel shares the processor between sessions before processes
+# (autogroup), a session's priority is its own: the same nice value is set
+# there, or each build would get as much as everything else.
+in_background() {   # $1 log, $2 nice value of its session; the rest: the command
+    local log=$1 nice=$2; shift 2
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    setsid bash -c 'echo "$0" >/proc/self/autogroup 2>/dev/null || true; exec "$@"' "$nice" "$@" \
+        >"$log" 2>&1 &
+    background+=("$!")
+}
 # Each starts as soon as what it needs is installed.
 scripts/setup.sh --web
 web_toolchain_log=build/web-toolchain.log
-setsid "${low[@]}" scripts/web/toolchain.sh >"$web_toolchain_log" 2>&1 &
+in_background "$web_toolchain_log" 10 "${low[@]}" scripts/web/toolchain.sh
 web_toolchain=$!
-background+=("$web_toolchain")
 scripts/setup.sh --windows
 windows_toolchain_log=build/windows-toolchain.log
-setsid "${idle[@]}" scripts/windows/toolchain.sh >"$windows_toolchain_log" 2>&1 &
+in_background "$windows_toolchain_log" 19 "${idle[@]}" scripts/windows/toolchain.sh
 windows_toolchain=$!
-background+=("$windows_toolchain")
 # Waits for a toolchain; says when it was ready, or shows why it was not.
 toolchain_ready() {   # $1 process, $2 its log, $3 which
     if ! wait "$1"; then
