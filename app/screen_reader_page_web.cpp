@@ -100,8 +100,17 @@ public:
             qtsInputs[i].call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
             qtsInputs[i].set("inert", true);
         }
-        // Qt gives the page's focus to a text input of its own (or a canvas)
-        // whenever it sees fit, also after the mirror has moved it: it comes back.
+        // Qt puts the page's focus on a window's canvas when it shows the
+        // window while active (a sheet opened from the menu, the first time
+        // before the window's element is mirrored), and a screen reader names
+        // that canvas ("канва") before the focus reaches the control. The
+        // canvases (Qt's windows are the page's only ones) need no focus: keys
+        // reach Qt through its window's element wherever in it the focus is.
+        // Function.prototype is a function that does nothing, had without
+        // eval, which the page's policy forbids.
+        val::global("HTMLCanvasElement")["prototype"].set("focus", val::global("Function")["prototype"]);
+        // Qt gives the page's focus to a text input of its own whenever it
+        // sees fit, also after the mirror has moved it: it comes back.
         document.call<void>("addEventListener", std::string("focusin"),
                             val::module_property("divisionTableFocusIn"), true);
     }
@@ -154,6 +163,7 @@ private:
     void mirror(QAccessibleInterface *iface, val parent, const QPoint &origin);
     val elementFor(QAccessibleInterface *iface, val parent);
     void focusQtsFocus();
+    void showCaret(QAccessibleInterface *iface, val element);
 
     class UpdateTrigger : public QObject {
     public:
@@ -270,12 +280,10 @@ void PageMirror::mirror(QAccessibleInterface *iface, val parent, const QPoint &o
         const std::string value = utf8(iface->text(QAccessible::Value));
         if (element["value"].as<std::string>() != value)
             element.set("value", value);
-        if (QAccessibleTextInterface *text = iface->textInterface()) {
-            int start = text->cursorPosition(), end = start;
-            if (text->selectionCount() > 0)
-                text->selection(0, &start, &end);
-            element.call<void>("setSelectionRange", start, end);
-        }
+        // A caret moved in a field without the focus makes Orca 48 read that
+        // field, or lose the one it is on: only the focused field's follows Qt's.
+        if (element.call<val>("getRootNode")["activeElement"].strictlyEquals(element))
+            showCaret(iface, element);
         break;
     }
     case QAccessible::MenuBar:
@@ -372,7 +380,21 @@ void PageMirror::focusQtsFocus()
         val options = val::object();
         options.set("preventScroll", true);
         element.call<void>("focus", options);
+        if (iface->role() == QAccessible::EditableText)
+            showCaret(iface, element);
     }
+}
+
+// The field's element shows Qt's caret or selection, where a screen reader reads from.
+void PageMirror::showCaret(QAccessibleInterface *iface, val element)
+{
+    QAccessibleTextInterface *text = iface->textInterface();
+    if (!text)
+        return;
+    int start = text->cursorPosition(), end = start;
+    if (text->selectionCount() > 0)
+        text->selection(0, &start, &end);
+    element.call<void>("setSelectionRange", start, end);
 }
 
 QAccessibleInterface *interfaceOf(val element)

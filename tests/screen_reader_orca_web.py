@@ -12,7 +12,7 @@ What the child must hear:
   - at start-up the field with the focus;
   - Tab through the sheet: every field by its name in words ("Делимое,
     строка 3", "Делитель, строка 1", "12 разделить на 2"), and never
-    "двоеточие", "Form1" or anything in English;
+    "двоеточие", "Form1", "канва" (a canvas) or anything in English;
   - "6" in row 1's answer, Tab to "Проверить", Space: the verdict
     "4 балла. Эх...Нужно подучить, не расстраивайся!", once;
   - F10: the menu's first entry "Деление на 2", Right: "Деление на 3", and on
@@ -193,8 +193,9 @@ def scenario(session, site, checks, ear):
 
     everything = [line for _what, lines in ear.transcript for line in lines]
     meaningless = [line for line in everything
-                   if re.search(r"form\s*\d|двоеточие|(^|\s):\s*на\s*\d|enable screen reader", line, re.IGNORECASE)]
-    checks.append((not meaningless, 'no "Form…", "двоеточие", ": на …" or English spoken', meaningless))
+                   if re.search(r"form\s*\d|двоеточие|канва|canvas|(^|\s):\s*на\s*\d|enable screen reader",
+                             line, re.IGNORECASE)]
+    checks.append((not meaningless, 'no "Form…", "двоеточие", "канва", ": на …" or English spoken', meaningless))
     # A sheet read out as one run of text: its signs one after another
     # ("разделить на разделить на …") and its fields' numbers glued together
     # ("122421…"; no number on a sheet has more than two digits). Orca may name

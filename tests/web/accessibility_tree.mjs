@@ -233,6 +233,11 @@ runTest(async scope => {
           `the live region changed ${JSON.stringify(changes)}, not once per check`);
 
     // ---- the menu by keyboard, and "Назад"
+    // Every element that takes the page's focus from here on: a canvas among
+    // them is what a screen reader names "canvas" on the way to the sheet.
+    // (A move within Qt's shadow root is heard there, not by the document.)
+    await page.evaluate(`document.getElementById('qt-shadow-container').shadowRoot.addEventListener('focusin',
+        event => (window.__focusTakers ??= []).push(event.target.localName), true)`);
     await expectFocus('F10', 'menuitem', kMenu[0]);
     await expectFocus('ArrowRight', 'menuitem', kMenu[1]);
     await expectFocus('ArrowLeft', 'menuitem', kMenu[0]);
@@ -268,4 +273,7 @@ runTest(async scope => {
     // bar when an entry opened a sheet (the desktop gives it back to "Проверить").
     console.log(`"Назад": ${said(home)}`);
     check(['Проверить', 'Меню'].includes(home.name), `"Назад" put the focus on ${said(home)}`);
+    await sleep(500);
+    const takers = await page.evaluate('window.__focusTakers');
+    check(!takers.includes('canvas'), `the focus went through a canvas: ${takers.join(', ')}`);
 }, { limitSeconds: 200 });
