@@ -204,8 +204,10 @@ class ScreenReader:
         if found.get("orca") is None:   # a newer Orca's log does not say it: ask Orca
             try:
                 said = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                      timeout=10, check=False).stdout.decode(errors="replace").splitlines()
-                found["orca"] = said[0].split()[-1] if said and said[0].split() else None   # later lines: libraries
+                                      timeout=10, check=False).stdout.decode(errors="replace")
+                # "Orca version 48.1, AT-SPI2 version: 2.56.2", after what Orca 48 says of the session
+                match = re.search(r"\bversion\s+(\d[\w.]*)", said, re.IGNORECASE)
+                found["orca"] = match.group(1) if match else None
             except (OSError, subprocess.TimeoutExpired):
                 pass
         for path in (os.path.join(self.scratch, "speechd.out"),
