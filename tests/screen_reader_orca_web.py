@@ -200,11 +200,12 @@ def scenario(session, site, checks, ear):
     # ("разделить на разделить на …") and its fields' numbers glued together
     # ("122421…"; no number on a sheet has more than two digits). Orca may name
     # the page by its address while the title is still on its way: the test
-    # server's loopback address and port, not the program's words.
+    # server's loopback address and port, not the program's words, and read
+    # the page's loading progress ("100 процентов").
     address = urllib.parse.urlsplit(url).netloc
     run_together = [line for line in everything
                     if re.search(r"(разделить на|равно)[\s.,]+(разделить на|равно)", line, re.IGNORECASE)
-                    or re.search(r"\d{3,}", line.replace(address, ""))]
+                    or re.search(r"\d{3,}", re.sub(r"\d+\s*процент", "", line.replace(address, "")))]
     checks.append((not run_together, "no utterance runs a sheet's signs or numbers together", run_together))
 
 

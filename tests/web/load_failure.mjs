@@ -19,7 +19,9 @@ runTest(async scope => {
     const retry = await program.visibleText('#failure-retry');
     check(retry.includes('Попробовать снова'), `no "Попробовать снова" button: "${retry}"`);
 
+    // The button reloads the page: until the new page is there, the old one
+    // still says it failed.
     server.failing = null;
-    await page.evaluate("document.getElementById('failure-retry').click()");
+    await Promise.all([page.page.waitForNavigation(), page.page.click('#failure-retry')]);
     await program.waitForState('running', 60);
 }, { limitSeconds: 120 });
