@@ -280,7 +280,7 @@ void PageMirror::mirror(QAccessibleInterface *iface, val parent, const QPoint &o
         const std::string value = utf8(iface->text(QAccessible::Value));
         if (element["value"].as<std::string>() != value)
             element.set("value", value);
-        // A caret moved in a field without the focus makes Orca 48 read that
+        // A caret moved in a field without the focus can make Orca 48 read that
         // field, or lose the one it is on: only the focused field's follows Qt's.
         if (element.call<val>("getRootNode")["activeElement"].strictlyEquals(element))
             showCaret(iface, element);
