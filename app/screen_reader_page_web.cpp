@@ -106,8 +106,8 @@ public:
         // that canvas ("канва") before the focus reaches the control. The
         // canvases (Qt's windows are the page's only ones) need no focus: keys
         // reach Qt through its window's element wherever in it the focus is.
-        // Function.prototype is a function that does nothing, had without
-        // eval, which the page's policy forbids.
+        // Function.prototype is a function that does nothing, and taking it
+        // needs no eval, which the page's policy forbids.
         val::global("HTMLCanvasElement")["prototype"].set("focus", val::global("Function")["prototype"]);
         // Qt gives the page's focus to a text input of its own whenever it
         // sees fit, also after the mirror has moved it: it comes back.

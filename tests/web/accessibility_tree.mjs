@@ -275,5 +275,6 @@ runTest(async scope => {
     check(['Проверить', 'Меню'].includes(home.name), `"Назад" put the focus on ${said(home)}`);
     await sleep(500);
     const takers = await page.evaluate('window.__focusTakers');
+    check(Array.isArray(takers), 'no move of the focus was heard in Qt\'s shadow root');
     check(!takers.includes('canvas'), `the focus went through a canvas: ${takers.join(', ')}`);
 }, { limitSeconds: 200 });
